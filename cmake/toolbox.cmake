@@ -1,0 +1,145 @@
+# How a command becomes a module in every flavour.
+#
+#   toolbox_module(<command>
+#       SOURCES <files...>          entry and private routines, relative to the caller
+#       [SPECIAL]                   compile the special-function library in
+#       [UNINIT]                    compile the uncleared array creators in
+#       [VARIGEN]                   link the random-variate library
+#       [LINUX32]                   also build the 32-bit Linux flavour in <out>/linux
+#       [API_SECOND <value>]        second value of the version export (default 0x07300000)
+#       [DEFINES <defs...>]         compile definitions for every flavour
+#       [LIBS <libs...>]            further libraries for every flavour
+#       [STANDIN_LIBS <libs...>]    further libraries of the stand-in flavours
+#       [OCTAVE_LIBS <libs...>]     further libraries of the Octave flavour
+#       [TARGET_SUFFIX <suffix>])   when one command folder builds several modules
+#
+# Targets: <command>_standin (<out>/standin/<command>.mexa64), <command>_octave
+# (<out>/octave/<command>.mex) and, with LINUX32, <command>_linux
+# (<out>/linux/<command>.mexa64). octave/help/<command>.m is copied beside the
+# Octave module so that `help <command>` answers.
+
+set(TOOLBOX_STANDIN_DIR "${TOOLBOX_OUT_DIR}/standin")
+set(TOOLBOX_OCTAVE_DIR  "${TOOLBOX_OUT_DIR}/octave")
+set(TOOLBOX_LINUX_DIR   "${TOOLBOX_OUT_DIR}/linux")
+set(TOOLBOX_HOST_DIR    "${TOOLBOX_OUT_DIR}/host")
+file(MAKE_DIRECTORY "${TOOLBOX_STANDIN_DIR}" "${TOOLBOX_HOST_DIR}")
+
+if(TOOLBOX_OCTAVE)
+  find_program(MKOCTFILE mkoctfile)
+  find_program(OCTAVE_EXECUTABLE octave-cli NAMES octave-cli octave)
+  if(NOT MKOCTFILE OR NOT OCTAVE_EXECUTABLE)
+    message(WARNING "Octave (octave, liboctave-dev) not found: the Octave flavour is not built")
+    set(TOOLBOX_OCTAVE OFF)
+  else()
+    execute_process(COMMAND ${MKOCTFILE} -p OCTINCLUDEDIR OUTPUT_VARIABLE _oct_inc OUTPUT_STRIP_TRAILING_WHITESPACE)
+    execute_process(COMMAND ${MKOCTFILE} -p OCTLIBDIR OUTPUT_VARIABLE _oct_lib OUTPUT_STRIP_TRAILING_WHITESPACE)
+    set(OCTAVE_INCLUDE_DIRS "${_oct_inc}/.." "${_oct_inc}")
+    set(OCTAVE_LIBRARY_DIR "${_oct_lib}")
+    file(MAKE_DIRECTORY "${TOOLBOX_OCTAVE_DIR}")
+  endif()
+endif()
+
+set(TOOLBOX_MAP_DIR "${CMAKE_SOURCE_DIR}/cmake")
+
+function(_toolbox_common target)
+  target_include_directories(${target} PRIVATE "${CMAKE_SOURCE_DIR}")
+  set_target_properties(${target} PROPERTIES PREFIX "" CXX_VISIBILITY_PRESET hidden
+                        VISIBILITY_INLINES_HIDDEN ON)
+endfunction()
+
+function(toolbox_module command)
+  cmake_parse_arguments(M "SPECIAL;UNINIT;VARIGEN;LINUX32" "API_SECOND;TARGET_SUFFIX"
+                        "SOURCES;DEFINES;LIBS;STANDIN_LIBS;OCTAVE_LIBS" ${ARGN})
+  if(NOT DEFINED M_API_SECOND)
+    set(M_API_SECOND 0x07300000)
+  endif()
+  set(sources ${M_SOURCES})
+  if(M_SPECIAL)
+    list(APPEND sources "${CMAKE_SOURCE_DIR}/special/special.cpp")
+  endif()
+  if(M_UNINIT)
+    list(APPEND sources "${CMAKE_SOURCE_DIR}/gateway/uninit.cpp")
+  endif()
+  set(base "${command}${M_TARGET_SUFFIX}")
+
+  # Stand-in host, 64-bit sizes: the counterpart of the platform builds.
+  set(t ${base}_standin)
+  add_library(${t} MODULE ${sources} "${CMAKE_SOURCE_DIR}/gateway/version.cpp")
+  _toolbox_common(${t})
+  target_compile_definitions(${t} PRIVATE TOOLBOX_HOST_STANDIN TOOLBOX_API_SECOND=${M_API_SECOND} ${M_DEFINES})
+  target_link_libraries(${t} PRIVATE mx mex ${M_LIBS} ${M_STANDIN_LIBS})
+  if(M_VARIGEN)
+    target_link_libraries(${t} PRIVATE varigen)
+  endif()
+  target_link_options(${t} PRIVATE "-Wl,--version-script=${TOOLBOX_MAP_DIR}/module.map" -Wl,--no-undefined)
+  set_target_properties(${t} PROPERTIES OUTPUT_NAME ${command} SUFFIX ".mexa64"
+                        LIBRARY_OUTPUT_DIRECTORY "${TOOLBOX_STANDIN_DIR}"
+                        BUILD_RPATH "$ORIGIN;$ORIGIN/../host" LINK_DEPENDS "${TOOLBOX_MAP_DIR}/module.map")
+  set_property(GLOBAL APPEND PROPERTY TOOLBOX_STANDIN_MODULES ${t})
+
+  # Stand-in host, 32-bit dimensions: the Linux build.
+  if(M_LINUX32)
+    set(t ${base}_linux)
+    add_library(${t} MODULE ${sources})
+    _toolbox_common(${t})
+    target_compile_definitions(${t} PRIVATE TOOLBOX_HOST_STANDIN32 ${M_DEFINES})
+    target_link_libraries(${t} PRIVATE mx mex ${M_LIBS} ${M_STANDIN_LIBS})
+    target_link_options(${t} PRIVATE -Wl,--no-as-needed $<TARGET_FILE:mat> -Wl,--as-needed
+                        "-Wl,--version-script=${TOOLBOX_MAP_DIR}/module_mex.map" -Wl,--no-undefined)
+    add_dependencies(${t} mat)
+    set_target_properties(${t} PROPERTIES OUTPUT_NAME ${command} SUFFIX ".mexa64"
+                          LIBRARY_OUTPUT_DIRECTORY "${TOOLBOX_LINUX_DIR}"
+                          BUILD_RPATH "$ORIGIN/../host" LINK_DEPENDS "${TOOLBOX_MAP_DIR}/module_mex.map")
+    set_property(GLOBAL APPEND PROPERTY TOOLBOX_STANDIN_MODULES ${t})
+  endif()
+
+  # GNU Octave.
+  if(TOOLBOX_OCTAVE)
+    set(t ${base}_octave)
+    add_library(${t} MODULE ${sources})
+    _toolbox_common(${t})
+    target_include_directories(${t} SYSTEM PRIVATE ${OCTAVE_INCLUDE_DIRS})
+    target_compile_definitions(${t} PRIVATE TOOLBOX_HOST_OCTAVE ${M_DEFINES})
+    target_link_directories(${t} PRIVATE "${OCTAVE_LIBRARY_DIR}")
+    target_link_libraries(${t} PRIVATE octinterp octave ${M_LIBS} ${M_OCTAVE_LIBS})
+    if(M_VARIGEN)
+      target_link_libraries(${t} PRIVATE varigen)
+      add_dependencies(${t} varigen_octave_copy)
+    endif()
+    target_link_options(${t} PRIVATE "-Wl,--version-script=${TOOLBOX_MAP_DIR}/module_octave.map" -Wl,-Bsymbolic)
+    set_target_properties(${t} PROPERTIES OUTPUT_NAME ${command} SUFFIX ".mex"
+                          LIBRARY_OUTPUT_DIRECTORY "${TOOLBOX_OCTAVE_DIR}"
+                          BUILD_RPATH "$ORIGIN" SKIP_BUILD_RPATH OFF BUILD_WITH_INSTALL_RPATH ON
+                          INSTALL_RPATH "$ORIGIN" LINK_DEPENDS "${TOOLBOX_MAP_DIR}/module_octave.map")
+    set(help "${CMAKE_SOURCE_DIR}/octave/help/${command}.m")
+    if(EXISTS "${help}")
+      add_custom_command(TARGET ${t} POST_BUILD
+                         COMMAND ${CMAKE_COMMAND} -E copy_if_different "${help}" "${TOOLBOX_OCTAVE_DIR}/${command}.m")
+    endif()
+    set_property(GLOBAL APPEND PROPERTY TOOLBOX_OCTAVE_MODULES ${t})
+  endif()
+endfunction()
+
+# A GoogleTest executable registered with CTest.
+#
+#   toolbox_unit_test(<name> SOURCES <files...> [LIBS <libs...>] [LABELS <labels...>])
+#
+# Tests see TOOLBOX_STANDIN_DIR, TOOLBOX_LINUX_DIR, TOOLBOX_OCTAVE_DIR and
+# TOOLBOX_SOURCE_DIR as string macros, and include paths from the source root.
+# The harness (host/harness.h) comes with the target `harness`.
+function(toolbox_unit_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}")
+  target_compile_definitions(${name} PRIVATE
+    TOOLBOX_STANDIN_DIR="${TOOLBOX_STANDIN_DIR}" TOOLBOX_LINUX_DIR="${TOOLBOX_LINUX_DIR}"
+    TOOLBOX_OCTAVE_DIR="${TOOLBOX_OCTAVE_DIR}" TOOLBOX_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main ${T_LIBS})
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES LABELS "unit;${T_LABELS}" TIMEOUT 900)
+  # Unit tests load every module they reach, so they are built after all of them.
+  get_property(mods GLOBAL PROPERTY TOOLBOX_STANDIN_MODULES)
+  if(mods)
+    add_dependencies(${name} ${mods})
+  endif()
+endfunction()

@@ -1,0 +1,58 @@
+// Reading host arrays of the ten numeric classes, each in its own width.
+#pragma once
+
+#include <cstdint>
+#include <type_traits>
+
+#include "gateway/mexapi.h"
+
+namespace toolbox {
+
+inline bool is_numeric_class(mxClassID c) { return c >= mxDOUBLE_CLASS && c <= mxUINT64_CLASS; }
+
+// Calls f with a null pointer of the element type of class c, so that one
+// template loop serves every class and the class is dispatched once per call:
+//
+//   dispatch_numeric(cls, [&](auto* tag) {
+//     using T = std::remove_pointer_t<decltype(tag)>;
+//     ...
+//   });
+//
+// Returns false, without calling f, when c is not one of the ten numeric classes.
+template <class F>
+inline bool dispatch_numeric(mxClassID c, F&& f) {
+  switch (c) {
+    case mxDOUBLE_CLASS: f(static_cast<double*>(nullptr)); return true;
+    case mxSINGLE_CLASS: f(static_cast<float*>(nullptr)); return true;
+    case mxINT8_CLASS: f(static_cast<std::int8_t*>(nullptr)); return true;
+    case mxUINT8_CLASS: f(static_cast<std::uint8_t*>(nullptr)); return true;
+    case mxINT16_CLASS: f(static_cast<std::int16_t*>(nullptr)); return true;
+    case mxUINT16_CLASS: f(static_cast<std::uint16_t*>(nullptr)); return true;
+    case mxINT32_CLASS: f(static_cast<std::int32_t*>(nullptr)); return true;
+    case mxUINT32_CLASS: f(static_cast<std::uint32_t*>(nullptr)); return true;
+    case mxINT64_CLASS: f(static_cast<std::int64_t*>(nullptr)); return true;
+    case mxUINT64_CLASS: f(static_cast<std::uint64_t*>(nullptr)); return true;
+    default: return false;
+  }
+}
+
+// Element i of a numeric array's real part, read in its class's own width and
+// converted to double. For scalars and other once-per-call reads only; loops
+// over elements use dispatch_numeric. The caller makes sure that a is numeric
+// and holds more than i elements.
+inline double real_element_as_double(const mxArray* a, std::uint64_t i) {
+  double v = 0.0;
+  const void* data = mxGetData(a);
+  dispatch_numeric(mxGetClassID(a), [&](auto* tag) {
+    using T = std::remove_pointer_t<decltype(tag)>;
+    v = static_cast<double>(static_cast<const T*>(data)[i]);
+  });
+  return v;
+}
+
+// The host's sizes as unsigned 64-bit values, whatever mwSize is in the build.
+inline std::uint64_t element_count(const mxArray* a) {
+  return static_cast<std::uint64_t>(mxGetNumberOfElements(a));
+}
+
+}  // namespace toolbox
