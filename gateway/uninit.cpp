@@ -1,0 +1,54 @@
+// The uncleared creators: the host makes a one-element array, which costs
+// nothing to clear, and its buffers are then resized to the full byte count.
+// Resizing keeps the one created element and leaves every other byte as the
+// allocator hands it out.
+#include "gateway/uninit.h"
+
+#include <cstdint>
+
+namespace {
+
+const char kTooLarge[] = "Requested array exceeds the maximum possible variable size.";
+
+std::uint64_t product_or_refuse(std::uint64_t a, std::uint64_t b) {
+  std::uint64_t r;
+  if (__builtin_mul_overflow(a, b, &r)) mexErrMsgTxt(kTooLarge);
+  return r;
+}
+
+void resize_buffers(mxArray* a, std::uint64_t bytes, mxComplexity complexity) {
+  mxSetData(a, mxRealloc(mxGetData(a), bytes));
+  if (complexity == 1) mxSetPi(a, static_cast<double*>(mxRealloc(mxGetPi(a), bytes)));
+}
+
+}  // namespace
+
+mxArray* mxCreateNumericArrayE(mwSize ndim, const mwSize* dims, mxClassID classid, mxComplexity complexity) {
+  mwSize* ones = static_cast<mwSize*>(mxMalloc(sizeof(mwSize) * static_cast<std::uint64_t>(ndim)));
+  std::uint64_t count = 1;
+  for (std::uint64_t i = 0; i < static_cast<std::uint64_t>(ndim); ++i) {
+    ones[i] = 1;
+    count = product_or_refuse(count, static_cast<std::uint64_t>(dims[i]));
+  }
+  mxArray* a = mxCreateNumericArray(ndim, ones, classid, complexity);
+  const std::uint64_t bytes = product_or_refuse(mxGetElementSize(a), count);
+  mxSetDimensions(a, dims, ndim);
+  mxFree(ones);
+  resize_buffers(a, bytes, complexity);
+  return a;
+}
+
+mxArray* mxCreateNumericMatrixE(mwSize m, mwSize n, mxClassID classid, mxComplexity complexity) {
+  const std::uint64_t bytes =
+      product_or_refuse(product_or_refuse(static_cast<std::uint64_t>(m), static_cast<std::uint64_t>(n)), 8);
+  mxArray* a = mxCreateNumericMatrix(1, 1, classid, complexity);
+  mxSetM(a, m);
+  mxSetN(a, n);
+  mxSetPr(a, static_cast<double*>(mxRealloc(mxGetPr(a), bytes)));
+  if (complexity == 1) mxSetPi(a, static_cast<double*>(mxRealloc(mxGetPi(a), bytes)));
+  return a;
+}
+
+mxArray* mxCreateDoubleMatrixE(mwSize m, mwSize n, mxComplexity complexity) {
+  return mxCreateNumericMatrixE(m, n, mxDOUBLE_CLASS, complexity);
+}
