@@ -1,0 +1,10 @@
+## The tour of `make demo`: every octave/demo/demo_*.m in name order.
+here = fileparts (mfilename ("fullpath"));
+if (isempty (here))
+  here = "octave";
+endif
+demos = dir (fullfile (here, "demo", "demo_*.m"));
+for k = 1:numel (demos)
+  printf ("\n==== %s ====\n", demos(k).name(6:end-2));
+  run (fullfile (here, "demo", demos(k).name));
+endfor
