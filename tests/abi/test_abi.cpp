@@ -1,0 +1,146 @@
+// The binary interface of every built module, read from its dynamic symbol
+// table as a host's loader sees it: what it exports, what it imports, what it
+// links, and what its version export writes.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "host/harness.h"
+
+namespace {
+
+struct Symbols {
+  std::set<std::string> exported;  // name, with @@version when it has one
+  std::set<std::string> imported;  // name without version
+  std::set<std::string> needed;
+};
+
+std::string run(const std::string& command) {
+  std::string out;
+  FILE* p = popen(command.c_str(), "r");
+  if (!p) return out;
+  char buf[4096];
+  while (std::fgets(buf, sizeof buf, p)) out += buf;
+  pclose(p);
+  return out;
+}
+
+Symbols read_symbols(const std::string& file) {
+  Symbols s;
+  std::istringstream lines(run("readelf --dyn-syms --wide '" + file + "'"));
+  std::string line;
+  while (std::getline(lines, line)) {
+    std::istringstream f(line);
+    std::string num, value, size, type, bind, vis, ndx, name;
+    if (!(f >> num >> value >> size >> type >> bind >> vis >> ndx >> name)) continue;
+    if (num.back() != ':' || (bind != "GLOBAL" && bind != "WEAK")) continue;
+    if (ndx == "UND") {
+      s.imported.insert(name.substr(0, name.find('@')));
+    } else if (ndx != "ABS") {
+      // readelf shows the default version as name@@VERSION.
+      s.exported.insert(name);
+    }
+  }
+  std::istringstream dyn(run("readelf --dynamic --wide '" + file + "'"));
+  while (std::getline(dyn, line)) {
+    auto at = line.find("Shared library: [");
+    if (at != std::string::npos) {
+      auto start = at + 17;
+      s.needed.insert(line.substr(start, line.find(']', start) - start));
+    }
+  }
+  return s;
+}
+
+std::vector<std::string> modules_in(const std::string& dir, const std::string& suffix) {
+  std::vector<std::string> files;
+  if (DIR* d = opendir(dir.c_str())) {
+    while (dirent* e = readdir(d)) {
+      std::string n = e->d_name;
+      if (n.size() > suffix.size() && n.compare(n.size() - suffix.size(), suffix.size(), suffix) == 0)
+        files.push_back(dir + "/" + n);
+    }
+    closedir(d);
+  }
+  return files;
+}
+
+// Operations whose plain names stand for a size-carrying form: a 64-bit
+// module must import the _730 form, never the plain one.
+const char* const kSized[] = {
+    "mxGetNumberOfDimensions", "mxGetDimensions", "mxGetIr", "mxGetJc", "mxGetNzmax",
+    "mxCreateDoubleMatrix", "mxCreateNumericMatrix", "mxCreateNumericArray", "mxCreateSparse",
+    "mxCreateSparseLogicalMatrix", "mxCreateLogicalArray", "mxCreateCharArray", "mxCreateCellArray",
+    "mxCreateStructArray", "mxGetCell", "mxSetCell", "mxGetField", "mxSetField", "mxSetDimensions",
+    "mxSetM", "mxSetN"};
+
+std::string command_of(const std::string& file) {
+  auto slash = file.rfind('/');
+  return file.substr(slash + 1, file.find('.', slash) - slash - 1);
+}
+
+}  // namespace
+
+TEST(Abi, SixtyFourBitModulesExportTheEntryAndTheVersionQueryAlone) {
+  std::vector<std::string> files = modules_in(TOOLBOX_STANDIN_DIR, ".mexa64");
+  ASSERT_FALSE(files.empty());
+  for (const std::string& file : files) {
+    SCOPED_TRACE(file);
+    Symbols s = read_symbols(file);
+    EXPECT_EQ(s.exported, (std::set<std::string>{"mexFunction", "mexfilerequiredapiversion"}));
+    for (const char* plain : kSized) EXPECT_EQ(s.imported.count(plain), 0u) << plain;
+    EXPECT_EQ(s.imported.count("mxGetDimensions_700"), 0u);
+    for (const std::string& name : s.imported)
+      if (name.rfind("mx", 0) == 0 && name.find("_730") == std::string::npos)
+        for (const char* plain : kSized) EXPECT_NE(name, plain);
+    EXPECT_EQ(s.needed.count("libmx.so"), 1u);
+    EXPECT_EQ(s.needed.count("libmex.so"), 1u);
+
+    // The version export writes exactly its two values, the same each time.
+    standin::Module m(file);
+    using Query = void (*)(unsigned*, unsigned*);
+    auto query = reinterpret_cast<Query>(m.symbol("mexfilerequiredapiversion"));
+    ASSERT_NE(query, nullptr);
+    const unsigned expected_second = command_of(file) == "pairstore" ? 0u : 0x07300000u;
+    for (int round = 0; round < 2; ++round) {
+      unsigned words[5] = {0xDEADBEEF, 0xDEADBEEF, 0xDEADBEEF, 0xDEADBEEF, 0xDEADBEEF};
+      query(&words[1], &words[3]);
+      EXPECT_EQ(words[1], 131450u);
+      EXPECT_EQ(words[3], expected_second);
+      EXPECT_EQ(words[0], 0xDEADBEEF);
+      EXPECT_EQ(words[2], 0xDEADBEEF);
+      EXPECT_EQ(words[4], 0xDEADBEEF);
+    }
+  }
+}
+
+TEST(Abi, TheLinuxBuildExportsTheEntryAloneUnderVersionMex) {
+  std::vector<std::string> files = modules_in(TOOLBOX_LINUX_DIR, ".mexa64");
+  if (files.empty()) GTEST_SKIP() << "no Linux build yet";
+  for (const std::string& file : files) {
+    SCOPED_TRACE(file);
+    Symbols s = read_symbols(file);
+    EXPECT_EQ(s.exported, (std::set<std::string>{"mexFunction@@MEX"}));
+    EXPECT_EQ(s.imported.count("mxGetDimensions_700"), 1u);
+    for (const std::string& name : s.imported) EXPECT_EQ(name.find("_730"), std::string::npos) << name;
+    for (const char* lib : {"libmx.so", "libmex.so", "libmat.so"}) EXPECT_EQ(s.needed.count(lib), 1u) << lib;
+    standin::Module m(file);
+    EXPECT_EQ(m.symbol("mexfilerequiredapiversion"), nullptr);
+  }
+}
+
+TEST(Abi, OctaveModulesExportTheEntryAlone) {
+  std::vector<std::string> files = modules_in(TOOLBOX_OCTAVE_DIR, ".mex");
+  if (files.empty()) GTEST_SKIP() << "no Octave build";
+  for (const std::string& file : files) {
+    SCOPED_TRACE(file);
+    EXPECT_EQ(read_symbols(file).exported, (std::set<std::string>{"mexFunction"}));
+  }
+}
