@@ -1,0 +1,43 @@
+// The replication engine. Every copy moves bytes from one range to the range
+// directly after it, or from the source into the destination, so source and
+// target of a copy never overlap and memcpy serves throughout.
+#include "commands/tilecopy/tile.h"
+
+#include <cstring>
+
+namespace {
+
+// Below this block size memrep doubles the block; from it on, it copies the
+// block whole.
+constexpr std::uint64_t kLinearFrom = 1024;
+
+}  // namespace
+
+void memrep(void* block, std::uint64_t size, std::uint64_t count) {
+  unsigned char* b = static_cast<unsigned char*>(block);
+  while (size < kLinearFrom) {
+    if (count < 2) return;
+    std::memcpy(b + size, b, size);  // two copies from b on
+    if (count & 1) {
+      std::memcpy(b + 2 * size, b + size, size);  // the odd copy stays in front
+      b += size;
+    }
+    size *= 2;
+    count /= 2;
+  }
+  for (std::uint64_t i = 1; i < count; ++i) std::memcpy(b + i * size, b, size);
+}
+
+void tilecopy(void* destination, const void* source, std::uint64_t k, const std::uint64_t* T,
+              const std::uint64_t* S, const std::uint64_t* s, const std::uint64_t* r) {
+  unsigned char* d = static_cast<unsigned char*>(destination);
+  const unsigned char* src = static_cast<const unsigned char*>(source);
+  if (k == 1) {
+    std::memcpy(d, src, S[0]);  // one source column
+    memrep(d, S[0], r[0]);
+    return;
+  }
+  for (std::uint64_t i = 0; i < s[k - 1]; ++i)  // the source's slices, each tiled below
+    tilecopy(d + i * T[k - 2], src + i * S[k - 2], k - 1, T, S, s, r);
+  memrep(d, s[k - 1] * T[k - 2], r[k - 1]);
+}

@@ -1,0 +1,186 @@
+// B = tilecopy(A, m), tilecopy(A, [m n ...]) and tilecopy(A, m, n, ...): A
+// repeated along each dimension. Full numeric arrays of every class, real or
+// complex, are tiled here byte for byte; every other A goes, with the whole
+// argument list, to the host-level function "xtilecopy".
+#include <cstdint>
+#include <limits>
+#include <type_traits>
+
+#include "commands/tilecopy/tile.h"
+#include "gateway/convert.h"
+#include "gateway/mexapi.h"
+#include "gateway/uninit.h"
+
+namespace {
+
+const char kUsage[] = "Usage: tilecopy(A, [M N ...])";
+const char kUnknownType[] = "Unknown type in size argument(s) to tilecopy.";
+const char kSparseSize[] = "Sparse size argument(s) to tilecopy are not supported.";
+const char kNoRows[] = "Size argument to tilecopy has columns but no rows.";
+const char kTooLarge[] = "Requested array exceeds the maximum possible variable size.";
+
+// The largest dimension and byte count the host's size type can carry.
+constexpr std::uint64_t kLargestSize = static_cast<std::uint64_t>(std::numeric_limits<mwSize>::max());
+
+std::uint64_t* table(std::uint64_t n) {
+  return static_cast<std::uint64_t*>(mxCalloc(static_cast<mwSize>(n), sizeof(std::uint64_t)));
+}
+
+bool is_size_class(mxClassID c) { return c >= mxDOUBLE_CLASS && c <= mxUINT32_CLASS; }
+
+template <class T>
+std::uint64_t count_of(T v) {
+  if constexpr (std::is_floating_point_v<T>)
+    return toolbox::count_from_real(v);
+  else
+    return static_cast<std::uint64_t>(v);  // signed: sign-extended; unsigned: zero-extended
+}
+
+template <class T>
+void read_counts(std::uint64_t* counts, const void* data, std::uint64_t how_many) {
+  const T* v = static_cast<const T*>(data);
+  for (std::uint64_t i = 0; i < how_many; ++i) counts[i] = count_of(v[i]);
+}
+
+// Writes how_many counts, read from the first how_many elements of the real
+// storage of a, to counts[0..how_many-1]. Refuses an unaccepted class first,
+// even when how_many is 0, then a sparse argument and an argument that holds
+// fewer than how_many elements: counts never come from outside its storage.
+void readsizearray(std::uint64_t* counts, const mxArray* a, std::uint64_t how_many) {
+  const mxClassID cls = mxGetClassID(a);
+  if (!is_size_class(cls)) mexErrMsgTxt(kUnknownType);
+  if (mxIsSparse(a)) mexErrMsgTxt(kSparseSize);
+  if (how_many > static_cast<std::uint64_t>(mxGetNumberOfElements(a))) mexErrMsgTxt(kNoRows);
+  const void* data = mxGetData(a);
+  switch (cls) {
+    case mxDOUBLE_CLASS: read_counts<double>(counts, data, how_many); break;
+    case mxSINGLE_CLASS: read_counts<float>(counts, data, how_many); break;
+    case mxINT8_CLASS: read_counts<std::int8_t>(counts, data, how_many); break;
+    case mxUINT8_CLASS: read_counts<std::uint8_t>(counts, data, how_many); break;
+    case mxINT16_CLASS: read_counts<std::int16_t>(counts, data, how_many); break;
+    case mxUINT16_CLASS: read_counts<std::uint16_t>(counts, data, how_many); break;
+    case mxINT32_CLASS: read_counts<std::int32_t>(counts, data, how_many); break;
+    case mxUINT32_CLASS: read_counts<std::uint32_t>(counts, data, how_many); break;
+    default: mexErrMsgTxt(kUnknownType);
+  }
+}
+
+std::uint64_t product_or_refuse(std::uint64_t a, std::uint64_t b) {
+  std::uint64_t p;
+  if (__builtin_mul_overflow(a, b, &p)) mexErrMsgTxt(kTooLarge);
+  return p;
+}
+
+// Refuses a result whose dimensions or byte size the host cannot carry: every
+// t[j] = r[j] * s[j] must fit, and so must e * t[0] * ... * t[d-1] when no
+// dimension is 0. Returns the byte size of one buffer of the result.
+std::uint64_t result_bytes_or_refuse(std::uint64_t e, const std::uint64_t* s, std::uint64_t k,
+                                     const std::uint64_t* r, std::uint64_t d) {
+  bool empty = false;
+  for (std::uint64_t j = 0; j < d; ++j) {
+    const std::uint64_t t = j < k ? product_or_refuse(r[j], s[j]) : r[j];
+    if (t > kLargestSize) mexErrMsgTxt(kTooLarge);
+    if (t == 0) empty = true;
+  }
+  if (empty) return 0;
+  std::uint64_t bytes = e;
+  for (std::uint64_t j = 0; j < d; ++j) bytes = product_or_refuse(bytes, j < k ? r[j] * s[j] : r[j]);
+  if (bytes > kLargestSize) mexErrMsgTxt(kTooLarge);
+  return bytes;
+}
+
+#if defined(TOOLBOX_HOST_OCTAVE)
+// Octave's mxRealloc answers a request it cannot meet with a null pointer
+// rather than an error, so the result's buffers are asked for once here,
+// where Octave's mxMalloc refuses with its own message, before the result
+// exists. Untouched, the probe costs no more than a mapping.
+void refuse_unless_allocatable(std::uint64_t bytes, bool complex) {
+  if (bytes == 0) return;
+  void* re = mxMalloc(static_cast<size_t>(bytes));
+  void* im = complex ? mxMalloc(static_cast<size_t>(bytes)) : nullptr;
+  mxFree(im);
+  mxFree(re);
+}
+#else
+// The other hosts end the call themselves when they cannot allocate.
+void refuse_unless_allocatable(std::uint64_t, bool) {}
+#endif
+
+// The real or the imaginary storage of A tiled into B's.
+void tile_storage(void* b, const void* a, std::uint64_t k, const std::uint64_t* T, const std::uint64_t* S,
+                  const std::uint64_t* s, const std::uint64_t* r, std::uint64_t d, std::uint64_t f) {
+  tilecopy(b, a, k, T, S, s, r);
+  if (d > k) memrep(b, T[k - 1], f);  // the k-dimensional block along the trailing dimensions
+}
+
+}  // namespace
+
+void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+  if (nrhs <= 1) mexErrMsgTxt(kUsage);
+  const mxArray* a = prhs[0];
+  if (!mxIsNumeric(a) || mxIsSparse(a) || mxIsCell(a) || mxIsStruct(a)) {
+    mexCallMATLABWithObject(nlhs, plhs, nrhs, const_cast<mxArray**>(prhs), "xtilecopy");
+    return;
+  }
+
+  const std::uint64_t k = static_cast<std::uint64_t>(mxGetNumberOfDimensions(a));
+  const mwSize* dims = mxGetDimensions(a);
+  const std::uint64_t e = static_cast<std::uint64_t>(mxGetElementSize(a));
+  std::uint64_t* s = table(k);  // A's dimensions
+  std::uint64_t* S = table(k);  // source block sizes
+  for (std::uint64_t j = 0; j < k; ++j) {
+    s[j] = static_cast<std::uint64_t>(dims[j]);
+    S[j] = (j == 0 ? e : S[j - 1]) * s[j];
+  }
+
+  std::uint64_t N;  // counts read
+  std::uint64_t d;  // dimensions of B
+  std::uint64_t* r;
+  if (nrhs == 2) {
+    N = static_cast<std::uint64_t>(mxGetN(prhs[1]));
+    d = N > k ? N : k;
+    r = table(d);
+    readsizearray(r, prhs[1], N);
+    if (N == 1) {  // one count: a square tiling
+      r[1] = r[0];
+      N = 2;
+    }
+  } else {
+    N = 0;
+    for (int i = 1; i < nrhs; ++i) N += static_cast<std::uint64_t>(mxGetNumberOfElements(prhs[i]));
+    d = N > k ? N : k;
+    r = table(d);
+    std::uint64_t at = 0;
+    for (int i = 1; i < nrhs; ++i) {
+      const std::uint64_t n = static_cast<std::uint64_t>(mxGetNumberOfElements(prhs[i]));
+      readsizearray(r + at, prhs[i], n);
+      at += n;
+    }
+  }
+  for (std::uint64_t j = N; j < d; ++j) r[j] = 1;
+
+  std::uint64_t* t = table(d);  // B's dimensions
+  std::uint64_t f = 1;          // repeats of the k-dimensional block along the trailing dimensions
+  for (std::uint64_t j = 0; j < d; ++j) {
+    t[j] = j < k ? r[j] * s[j] : r[j];
+    if (j >= k) f *= r[j];
+  }
+  std::uint64_t* T = table(k);  // destination block sizes
+  for (std::uint64_t j = 0; j < k; ++j) T[j] = (j == 0 ? e : T[j - 1]) * t[j];
+
+  const bool complex = mxIsComplex(a);
+  const std::uint64_t bytes = result_bytes_or_refuse(e, s, k, r, d);
+  refuse_unless_allocatable(bytes, complex);
+
+  // t holds values that mwSize carries, in the same 64 bits.
+  static_assert(sizeof(mwSize) == sizeof(std::uint64_t), "64-bit host sizes");
+  mxArray* b = mxCreateNumericArrayE(static_cast<mwSize>(d), reinterpret_cast<const mwSize*>(t),
+                                     mxGetClassID(a), complex ? mxCOMPLEX : mxREAL);
+  plhs[0] = b;
+  for (std::uint64_t j = 0; j < N; ++j)
+    if (r[j] == 0) return;  // B has a zero dimension and no elements
+  if (bytes == 0) return;   // A has a zero dimension: no bytes move
+
+  tile_storage(mxGetData(b), mxGetData(a), k, T, S, s, r, d, f);
+  if (complex) tile_storage(mxGetPi(b), mxGetPi(a), k, T, S, s, r, d, f);
+}
