@@ -50,6 +50,23 @@ inline double real_element_as_double(const mxArray* a, std::uint64_t i) {
   return v;
 }
 
+// The real part of a numeric array as doubles, each element read in its
+// class's own width: the array's own buffer when it is of class double,
+// otherwise a converted copy in scratch memory from mxMalloc, which the host
+// reclaims when the call ends. The caller makes sure that a is numeric.
+inline const double* real_part_as_doubles(const mxArray* a) {
+  if (mxGetClassID(a) == mxDOUBLE_CLASS) return mxGetPr(a);
+  const std::uint64_t count = static_cast<std::uint64_t>(mxGetNumberOfElements(a));
+  double* out = static_cast<double*>(mxMalloc(count * sizeof(double)));
+  const void* data = mxGetData(a);
+  dispatch_numeric(mxGetClassID(a), [&](auto* tag) {
+    using T = std::remove_pointer_t<decltype(tag)>;
+    const T* v = static_cast<const T*>(data);
+    for (std::uint64_t i = 0; i < count; ++i) out[i] = static_cast<double>(v[i]);
+  });
+  return out;
+}
+
 // The host's sizes as unsigned 64-bit values, whatever mwSize is in the build.
 inline std::uint64_t element_count(const mxArray* a) {
   return static_cast<std::uint64_t>(mxGetNumberOfElements(a));

@@ -1,0 +1,24 @@
+## -*- texinfo -*-
+## @deftypefn  {} {@var{seed} =} drawstate ()
+## @deftypefnx {} {} drawstate (@var{new_seed})
+## @deftypefnx {} {@var{seed} =} drawstate (@var{new_seed})
+## Read, set or reset the seed of the generator behind @code{successdraw},
+## @code{urncounts} and @code{shapedraw}.
+##
+## The seed is the whole generator state: three whole numbers, returned as a
+## 3-by-1 double column.  @code{drawstate (@var{new_seed})} with any three
+## numbers (row, column or other shape, any numeric class) sets the seed, each
+## part truncated toward zero (NaN gives 0, values beyond the signed 64-bit
+## range give its nearest end); @code{drawstate (0)} restores the default
+## seed.  With an input, the seed returned is the one after the change.
+##
+## Giving back a seed that @code{drawstate} returned makes the next draws
+## repeat:
+## @example
+## s = drawstate ();
+## a = successdraw (0.3 * ones (1, 5), 100);
+## drawstate (s);
+## isequal (successdraw (0.3 * ones (1, 5), 100), a)   # true
+## @end example
+## @seealso{successdraw, urncounts, shapedraw}
+## @end deftypefn
