@@ -97,9 +97,6 @@ TEST(Abi, SixtyFourBitModulesExportTheEntryAndTheVersionQueryAlone) {
     EXPECT_EQ(s.exported, (std::set<std::string>{"mexFunction", "mexfilerequiredapiversion"}));
     for (const char* plain : kSized) EXPECT_EQ(s.imported.count(plain), 0u) << plain;
     EXPECT_EQ(s.imported.count("mxGetDimensions_700"), 0u);
-    for (const std::string& name : s.imported)
-      if (name.rfind("mx", 0) == 0 && name.find("_730") == std::string::npos)
-        for (const char* plain : kSized) EXPECT_NE(name, plain);
     EXPECT_EQ(s.needed.count("libmx.so"), 1u);
     EXPECT_EQ(s.needed.count("libmex.so"), 1u);
 

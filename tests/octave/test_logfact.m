@@ -47,3 +47,50 @@
 %! assert (logfact (single (2.5)), logfact (2.5));
 %! assert (class (logfact (single (2.5))), "double");
 %! assert (logfact (4, int32 (2)), logfact (4, 2));
+
+## Bit for bit against a step-by-step evaluation of the series, over a million
+## arguments drawn from the whole double range (every exponent, both signs,
+## subnormals and the special values).
+%!function y = series_by_steps (x)
+%!  y = x;
+%!  y(x < 0) = NaN;
+%!  y(x == 0) = Inf;
+%!  k = isfinite (x) & x > 0;
+%!  z = x(k);
+%!  t = z + 1;   s = 76.18009172947146 ./ t + 1.000000000190015;
+%!  t = t + 1;   s = -86.50532032941678 ./ t + s;
+%!  t = t + 1;   s = 24.01409824083091 ./ t + s;
+%!  t = t + 1;   s = -1.231739572450155 ./ t + s;
+%!  t = t + 1;   s = 0.001208650973866179 ./ t + s;
+%!  t = t + 1;   s = -5.395239384953e-06 ./ t + s;
+%!  u = 5.5 + z;  h = 0.5 + z;
+%!  v = (log (u) .* h + 0.9189385332046728) - u;
+%!  y(k) = log (s ./ z) + v;
+%!endfunction
+%!function b = bits (x)
+%!  b = typecast (x(:), "uint64");
+%!endfunction
+
+%!test
+%! rand ("seed", 17);
+%! words = uint32 (floor (rand (2, 1e6) * 2^32));
+%! x = typecast (words(:), "double");
+%! x = [x; 0; -0; Inf; -Inf; NaN; realmin; realmax; 4.9e-324; -1; -0.5; 1e308];
+%! got = logfact (x);
+%! want = series_by_steps (x);
+%! nan_in = isnan (x);
+%! assert (isequal (bits (got(! nan_in)), bits (want(! nan_in))));
+%! ## a NaN argument comes back as it went in; every other NaN is the default one
+%! assert (isequal (bits (got(nan_in)), bits (x(nan_in))));
+%! assert (all (bits (got(x < 0)) == uint64 (0x7FF8000000000000)));
+
+%!test
+%! rand ("seed", 5);
+%! x = [rand(1, 2e4) * 50, exp(rand (1, 2e4) * 700)];
+%! for d = [-1 0 0.5 1 2 3.5 10]
+%!   want = repmat (((d - 1) * d * 0.25) * 1.1447298858494, size (x));
+%!   for j = 0:ceil (d) - 1
+%!     want = want + series_by_steps (j * (-0.5) + x);
+%!   endfor
+%!   assert (isequal (bits (logfact (x, d)), bits (want)));
+%! endfor
