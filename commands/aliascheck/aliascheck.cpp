@@ -1,0 +1,9 @@
+// r = aliascheck(a, b): 1 when a and b use one and the same data buffer (so
+// that an in-place write into one shows in the other), else 0.
+#include "gateway/mexapi.h"
+
+void mexFunction(int, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+  if (nrhs != 2) mexErrMsgTxt("usage: aliascheck(a,b)");
+  plhs[0] = mxCreateDoubleMatrix(1, 1, mxREAL);
+  *mxGetPr(plhs[0]) = mxGetData(prhs[0]) == mxGetData(prhs[1]) ? 1.0 : 0.0;
+}

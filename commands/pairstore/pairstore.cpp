@@ -1,0 +1,70 @@
+// pairstore(p, q, P, Q, z, lbfgs_end): stores one new pair of columns into the
+// two history matrices of an L-BFGS optimiser, in place: p goes into column
+// lbfgs_end of P and q into the same column of Q, inside the very buffers the
+// caller passed. Any other array sharing P's or Q's buffer sees the new values.
+// Nothing is returned; z is read and its value unused.
+//
+// Every argument is checked before the first write, since a bad one would
+// write outside the caller's arrays.
+#include <cstdint>
+#include <cstring>
+
+#include "gateway/mexapi.h"
+#include "gateway/numeric.h"
+
+namespace {
+
+constexpr std::uint64_t kMaxRows = 2147483647;  // rows are counted in 32 bits
+
+// The first dimension, whatever width the build's dimensions have.
+std::uint64_t first_dimension(const mxArray* a) { return static_cast<std::uint64_t>(mxGetDimensions(a)[0]); }
+
+bool dense_double(const mxArray* a) { return mxIsDouble(a) && !mxIsSparse(a); }
+
+// The value of a one-element array as mxGetScalar gives it; arrays with no
+// such value (cells, structs, empties) give 0 without asking the host.
+double scalar_of(const mxArray* a) {
+  const bool has_value = mxIsNumeric(a) || mxIsLogical(a) || mxIsChar(a);
+  return has_value && toolbox::element_count(a) > 0 ? mxGetScalar(a) : 0.0;
+}
+
+}  // namespace
+
+void mexFunction(int, mxArray*[], int nrhs, const mxArray* prhs[]) {
+  if (nrhs < 6) mexErrMsgTxt("Usage: pairstore(p, q, P, Q, z, lbfgs_end)");
+  const mxArray* p_in = prhs[0];
+  const mxArray* q_in = prhs[1];
+  const mxArray* P_in = prhs[2];
+  const mxArray* Q_in = prhs[3];
+  const double* p = static_cast<const double*>(mxGetData(p_in));
+  const double* q = static_cast<const double*>(mxGetData(q_in));
+  double* P = static_cast<double*>(mxGetData(P_in));
+  double* Q = static_cast<double*>(mxGetData(Q_in));
+  (void)scalar_of(prhs[4]);  // z
+  const double end = scalar_of(prhs[5]);
+  if (!mxIsClass(prhs[5], "int32")) mexErrMsgTxt("lbfgs_end must be int32");
+
+  if (toolbox::element_count(prhs[5]) != 1) mexErrMsgTxt("lbfgs_end must be an int32 scalar.");
+  if (!dense_double(P_in)) mexErrMsgTxt("P must be a dense double matrix.");
+  if (!dense_double(Q_in)) mexErrMsgTxt("Q must be a dense double matrix.");
+  const std::uint64_t height = first_dimension(P_in);
+  if (height > kMaxRows) mexErrMsgTxt("P must have at most 2147483647 rows.");
+  if (first_dimension(Q_in) != height) mexErrMsgTxt("Q must have as many rows as P.");
+  if (!dense_double(p_in) || toolbox::element_count(p_in) < height)
+    mexErrMsgTxt("p must be a dense double array with at least size(P,1) elements.");
+  if (!dense_double(q_in) || toolbox::element_count(q_in) < height)
+    mexErrMsgTxt("q must be a dense double array with at least size(P,1) elements.");
+  const std::int64_t column = static_cast<std::int32_t>(end);
+  const auto columns_P = static_cast<std::uint64_t>(mxGetN(P_in));
+  const auto columns_Q = static_cast<std::uint64_t>(mxGetN(Q_in));
+  if (column < 1 || static_cast<std::uint64_t>(column) > columns_P || static_cast<std::uint64_t>(column) > columns_Q)
+    mexErrMsgTxt("lbfgs_end must be between 1 and the number of columns of P and Q.");
+
+  const auto rows = static_cast<std::int32_t>(mxGetDimensions(P_in)[0]);
+  if (rows <= 0) return;
+  const std::int64_t base = (column - 1) * rows;  // 64-bit: P may hold 2^31 elements or more
+  for (std::int64_t i = 0; i < rows; ++i) {
+    std::memcpy(Q + base + i, q + i, sizeof(double));  // Q first: P wins when P and Q are one array
+    std::memcpy(P + base + i, p + i, sizeof(double));  // bit for bit
+  }
+}

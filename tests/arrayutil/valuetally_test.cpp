@@ -1,0 +1,252 @@
+// valuetally through the stand-in host: tallies of every class against a plain
+// count, the width with and without n, the conversion of odd values, and the
+// order of the refusals.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <string>
+
+#include "host/harness.h"
+
+using namespace standin;
+
+namespace {
+
+class Valuetally : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { module = new Module(module_path("valuetally")); }
+  static void TearDownTestSuite() { delete module; }
+  static CallResult call(int nlhs, const std::vector<const mxArray*>& args) { return module->call(nlhs, args); }
+  static Module* module;
+};
+Module* Valuetally::module = nullptr;
+
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+const double kInf = std::numeric_limits<double>::infinity();
+
+// The tally row a call gave, checked to be a real 1-by-n double row.
+std::vector<double> row_of(const CallResult& r) {
+  EXPECT_TRUE(r.ok()) << r.error;
+  if (!r.ok()) return {};
+  const mxArray* h = r[0];
+  EXPECT_EQ(mxGetClassID(h), mxDOUBLE_CLASS);
+  EXPECT_FALSE(mxIsComplex(h) || mxIsSparse(h));
+  EXPECT_EQ(dims(h), (Dims{1, mxGetNumberOfElements(h)}));
+  return real_values<double>(h);
+}
+
+// Values 1..top in random order and multiplicity, with the count of each.
+template <class T>
+void check_against_plain_count(std::mt19937_64& rng, Module& m) {
+  const unsigned top = 37;
+  std::uniform_int_distribution<unsigned> pick(1, top);
+  std::vector<T> x(3001);
+  for (T& e : x) e = static_cast<T>(pick(rng));
+  x[1234] = static_cast<T>(top);  // the maximum is reached at least once
+  std::vector<double> expected(top, 0.0);
+  for (T e : x) expected[static_cast<std::size_t>(e) - 1] += 1.0;
+  Array xs = numeric<T>({1, x.size()}, x);
+  CallResult without_n = m.call(1, {xs.get()});
+  EXPECT_EQ(row_of(without_n), expected) << mxGetClassName(xs.get());
+  std::vector<double> wider = expected;
+  wider.resize(top + 5, 0.0);
+  CallResult with_n = m.call(1, {xs.get(), scalar(top + 5).get()});
+  EXPECT_EQ(row_of(with_n), wider) << mxGetClassName(xs.get());
+  EXPECT_FALSE(without_n.arguments_changed || with_n.arguments_changed);
+}
+
+}  // namespace
+
+TEST_F(Valuetally, EveryClassAgreesWithAPlainCount) {
+  std::mt19937_64 rng(7);
+  check_against_plain_count<double>(rng, *module);
+  check_against_plain_count<float>(rng, *module);
+  check_against_plain_count<std::int8_t>(rng, *module);
+  check_against_plain_count<std::uint8_t>(rng, *module);
+  check_against_plain_count<std::int16_t>(rng, *module);
+  check_against_plain_count<std::uint16_t>(rng, *module);
+  check_against_plain_count<std::int32_t>(rng, *module);
+  check_against_plain_count<std::uint32_t>(rng, *module);
+  check_against_plain_count<std::int64_t>(rng, *module);
+  check_against_plain_count<std::uint64_t>(rng, *module);
+}
+
+TEST_F(Valuetally, Tallies) {
+  struct Case {
+    const char* what;
+    Array x;
+    Array n;  // null: no n
+    std::vector<double> expected;
+  };
+  Case cases[] = {
+      {"max of x", row({1, 2, 2, 5}), nullptr, {1, 2, 0, 0, 1}},
+      {"n wider than max", row({1, 2, 2, 5}), scalar(7), {1, 2, 0, 0, 1, 0, 0}},
+      {"fractions count at their integer part", row({2.9, 1.2}), nullptr, {1, 1}},
+      {"one element", scalar(3), nullptr, {0, 0, 1}},
+      {"n = 2.5 is 2", row({2, 1, 2}), scalar(2.5), {1, 2}},
+      {"matrix in storage order", matrix({2, 2}, {4, 1, 1, 4}), nullptr, {2, 0, 0, 2}},
+      {"complex x: real parts", matrix({1, 3}, {1, 3, 3}, {-7, kNaN, 0.5}), nullptr, {1, 0, 2}},
+      {"int8", numeric<std::int8_t>({1, 2}, {3, 1}), nullptr, {1, 0, 1}},
+      {"uint64 scalar", scalar_of<std::uint64_t>(2), nullptr, {0, 1}},
+      {"single", numeric<float>({1, 3}, {2.5f, 2.0f, 1.99f}), nullptr, {1, 2}},
+      {"later smaller elements keep the maximum", row({3, 1, 2, 2}), nullptr, {1, 2, 1}},
+      {"a tie keeps the maximum", row({2.5, 2.0, 2.7}), nullptr, {0, 3}},
+      {"empty x with n", zeros({1, 0}), scalar(4), {0, 0, 0, 0}},
+      {"empty x with n = 0", zeros({1, 0}), scalar(0), {}},
+      {"empty x with n = NaN", zeros({0, 3}), scalar(kNaN), {}},
+      {"empty x without n: a 1-by-0 row", zeros({1, 0}), nullptr, {}},
+      {"empty int16 x without n", zeros({3, 0}, mxINT16_CLASS), nullptr, {}},
+      // An n of another class is read in its own width.
+      {"int8 n", row({1, 3}), scalar_of<std::int8_t>(4), {1, 0, 1, 0}},
+      {"uint16 n", row({1}), scalar_of<std::uint16_t>(2), {1, 0}},
+      {"single n", row({1}), scalar_of<float>(2.9f), {1, 0}},
+      {"int64 n", row({2}), scalar_of<std::int64_t>(3), {0, 1, 0}},
+      {"logical n", row({1}), logical({1, 1}, {true}), {1}},
+      {"char n", zeros({1, 0}), chars("\x03"), {0, 0, 0}},
+      {"complex n: its real part", row({1}), matrix({1, 1}, {2}, {9}), {1, 0}},
+      {"sparse n", row({1}), sparse_from_dense(1, 1, {2}), {1, 0}},
+      {"sparse n holding nothing is 0", zeros({0, 0}), sparse_from_dense(1, 1, {0}), {}},
+  };
+  for (Case& c : cases) {
+    std::vector<const mxArray*> args{c.x.get()};
+    if (c.n) args.push_back(c.n.get());
+    CallResult r = call(1, args);
+    EXPECT_EQ(row_of(r), c.expected) << c.what;
+  }
+}
+
+TEST_F(Valuetally, TheRowIsStoredWhenNoOutputIsAsked) {
+  CallResult r = call(0, {row({2, 2}).get()});
+  ASSERT_TRUE(r.ok()) << r.error;
+  ASSERT_NE(r[0], nullptr);
+  EXPECT_EQ(real_values<double>(r[0]), (std::vector<double>{0, 2}));
+}
+
+TEST_F(Valuetally, ValuesOutsideOneToN) {
+  struct Case {
+    const char* what;
+    Array x;
+    Array n;
+  };
+  Case cases[] = {
+      {"above n", row({1, 2, 2, 5}), scalar(3)},
+      {"zero", row({0, 1}), nullptr},
+      {"fraction below 1", row({0.5, 1}), nullptr},
+      {"negative after the maximum", row({3, -1}), nullptr},
+      {"NaN never becomes the maximum", row({kNaN, 2}), nullptr},
+      {"Inf", row({1, kInf}), scalar(3)},
+      {"-Inf", row({1, -kInf}), scalar(3)},
+      {"2^64", row({1, 18446744073709551616.0}), scalar(3)},
+      {"n = NaN refuses everything", row({1}), scalar(kNaN)},
+      {"n = 0", row({1}), scalar(0)},
+      {"negative int32 with n", numeric<std::int32_t>({1, 2}, {1, -1}), scalar(5)},
+      {"single above n", numeric<float>({1, 1}, {3.0f}), scalar(2)},
+      {"uint8 zero", numeric<std::uint8_t>({1, 2}, {2, 0}), nullptr},
+  };
+  for (Case& c : cases) {
+    std::vector<const mxArray*> args{c.x.get()};
+    if (c.n) args.push_back(c.n.get());
+    const std::size_t arrays = live_arrays(), allocations = live_allocations();
+    CallResult r = call(1, args);
+    EXPECT_FALSE(r.ok()) << c.what;
+    EXPECT_EQ(r.error, "value out of bounds") << c.what;
+    EXPECT_EQ(live_arrays(), arrays) << c.what;
+    EXPECT_EQ(live_allocations(), allocations) << c.what;
+  }
+}
+
+// Widths of 2^63 or more cannot be allocated: the host ends the call with its
+// own error and nothing is left behind.
+TEST_F(Valuetally, WidthsTheHostCannotAllocateEndInTheHost) {
+  struct Case {
+    const char* what;
+    Array x;
+    Array n;
+  };
+  Case cases[] = {
+      {"negative int8: maximum 2^64 - 1", numeric<std::int8_t>({1, 2}, {3, -1}), nullptr},
+      {"first double -1: maximum 2^64 - 1", row({-1, 3}), nullptr},
+      {"-Inf first", row({-kInf, 3}), nullptr},
+      {"largest uint64", scalar_of<std::uint64_t>(std::numeric_limits<std::uint64_t>::max()), nullptr},
+      {"n = -1", row({1}), scalar(-1)},
+      {"n = 2^62", row({1}), scalar(4611686018427387904.0)},
+      {"int8 n = -1", row({1}), scalar_of<std::int8_t>(-1)},
+  };
+  for (Case& c : cases) {
+    std::vector<const mxArray*> args{c.x.get()};
+    if (c.n) args.push_back(c.n.get());
+    const std::size_t arrays = live_arrays(), allocations = live_allocations();
+    CallResult r = call(1, args);
+    EXPECT_FALSE(r.ok()) << c.what;
+    EXPECT_NE(r.error, "value out of bounds") << c.what;
+    EXPECT_FALSE(r.error.empty()) << c.what;
+    EXPECT_EQ(live_arrays(), arrays) << c.what;
+    EXPECT_EQ(live_allocations(), allocations) << c.what;
+  }
+}
+
+TEST_F(Valuetally, RefusalsInTheirOrder) {
+  const std::string usage = "Usage: h = valuetally(x, n)";
+  const std::string sparse_msg = "Cannot handle sparse matrices.  Sorry.";
+  const std::string not_scalar = "n is not scalar.";
+  const std::string unsupported = "First argument is not a supported type";
+  Array x = row({1, 2});
+  Array s = sparse_from_dense(2, 2, {1, 0, 0, 2});
+  Array pair = row({3, 4});
+  Array empty = zeros({0, 0});
+  Array flag = logical({1, 2}, {true, false});
+  Array text = chars("ab");
+  Array box = cell({1, 1}, {});
+  Array five = scalar(5), three = scalar(3);
+  struct Case {
+    std::vector<const mxArray*> args;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{}, usage},
+      {{x.get(), x.get(), x.get()}, usage},
+      {{s.get(), x.get(), x.get()}, usage},
+      {{s.get()}, sparse_msg},
+      {{s.get(), five.get()}, sparse_msg},
+      {{s.get(), pair.get()}, sparse_msg},  // sparse x before n
+      {{x.get(), pair.get()}, not_scalar},
+      {{x.get(), empty.get()}, not_scalar},
+      {{box.get(), pair.get()}, not_scalar},  // n before x's class
+      {{flag.get()}, unsupported},
+      {{text.get()}, unsupported},
+      {{box.get()}, unsupported},
+      {{flag.get(), three.get()}, unsupported},
+      {{x.get(), box.get()}, "n is not a supported type"},
+  };
+  for (const Case& c : cases) {
+    const std::size_t arrays = live_arrays(), allocations = live_allocations();
+    CallResult r = call(1, c.args);
+    EXPECT_FALSE(r.ok()) << c.message;
+    EXPECT_EQ(r.error, c.message) << c.args.size() << " arguments";
+    EXPECT_EQ(live_arrays(), arrays) << c.message;
+    EXPECT_EQ(live_allocations(), allocations) << c.message;
+  }
+}
+
+// With n, the row is created before x's class is tested; without n, the class
+// is tested first and no row is made.
+TEST_F(Valuetally, TheClassOfXIsTestedAfterTheRowWhenNIsGiven) {
+  Array flag = logical({1, 1}, {true});
+  trace_begin();
+  CallResult with_n = call(1, {flag.get(), scalar(3).get()});
+  std::vector<std::string> t = trace_end();
+  auto pos = [&](const std::string& op) { return std::find(t.begin(), t.end(), op) - t.begin(); };
+  ASSERT_FALSE(with_n.ok());
+  ASSERT_LT(pos("mxCreateDoubleMatrix_730"), static_cast<long>(t.size()));
+  EXPECT_LT(pos("mxCreateDoubleMatrix_730"), pos("mexErrMsgTxt"));
+
+  trace_begin();
+  CallResult without_n = call(1, {flag.get()});
+  t = trace_end();
+  ASSERT_FALSE(without_n.ok());
+  EXPECT_EQ(pos("mxCreateDoubleMatrix_730"), static_cast<long>(t.size()));
+}
