@@ -2,20 +2,17 @@
 // contents, and its one refusal.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "host/harness.h"
+#include "tests/arrayutil/command.h"
 
 using namespace standin;
 
 namespace {
 
-class Aliascheck : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() { module = new Module(module_path("aliascheck")); }
-  static void TearDownTestSuite() { delete module; }
-  static CallResult call(int nlhs, const std::vector<const mxArray*>& args) { return module->call(nlhs, args); }
-  static Module* module;
-};
-Module* Aliascheck::module = nullptr;
+const Module& aliascheck() { return arrayutil::loaded(module_path("aliascheck")); }
+CallResult call(int nlhs, const std::vector<const mxArray*>& args) { return aliascheck().call(nlhs, args); }
 
 double answer(const CallResult& r) {
   EXPECT_TRUE(r.ok()) << r.error;
@@ -28,7 +25,7 @@ double answer(const CallResult& r) {
 
 }  // namespace
 
-TEST_F(Aliascheck, OneBufferOrTwo) {
+TEST(Aliascheck, OneBufferOrTwo) {
   Array x = row({1, 2, 3});
   Array same_contents = row({1, 2, 3});
   Array text = chars("abc");
@@ -40,7 +37,7 @@ TEST_F(Aliascheck, OneBufferOrTwo) {
   EXPECT_EQ(answer(call(3, {x.get(), x.get()})), 1.0);  // the output count is not tested
 }
 
-TEST_F(Aliascheck, TwoNullBuffersAreOne) {
+TEST(Aliascheck, TwoNullBuffersAreOne) {
   Array a = cell({0, 0}, {});
   Array b = cell({0, 0}, {});
   ASSERT_EQ(mxGetData(a.get()), nullptr);
@@ -48,13 +45,9 @@ TEST_F(Aliascheck, TwoNullBuffersAreOne) {
   EXPECT_EQ(answer(call(1, {a.get(), b.get()})), 1.0);
 }
 
-TEST_F(Aliascheck, ExactlyTwoArguments) {
+TEST(Aliascheck, ExactlyTwoArguments) {
   Array x = scalar(1);
-  for (std::size_t n : {0, 1, 3}) {
-    const std::size_t arrays = live_arrays();
-    CallResult r = call(1, std::vector<const mxArray*>(n, x.get()));
-    EXPECT_EQ(r.error, "usage: aliascheck(a,b)") << n;
-    EXPECT_FALSE(r.ok());
-    EXPECT_EQ(live_arrays(), arrays);
-  }
+  for (std::size_t n : {0, 1, 3})
+    arrayutil::expect_refused(aliascheck(), 1, std::vector<const mxArray*>(n, x.get()), "usage: aliascheck(a,b)",
+                              std::to_string(n) + " arguments");
 }

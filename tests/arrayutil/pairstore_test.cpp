@@ -6,12 +6,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <memory>
 #include <limits>
 #include <numeric>
 #include <string>
 
 #include "host/harness.h"
+#include "tests/arrayutil/command.h"
 
 using namespace standin;
 
@@ -27,9 +27,8 @@ std::string linux_path() { return std::string(TOOLBOX_LINUX_DIR) + "/pairstore.m
 
 class Pairstore : public ::testing::TestWithParam<Build> {
  protected:
-  void SetUp() override { module_ = std::make_unique<Module>(GetParam().path); }
-  CallResult call(const std::vector<const mxArray*>& args) const { return module_->call(0, args); }
-  std::unique_ptr<Module> module_;
+  static const Module& pairstore() { return arrayutil::loaded(GetParam().path); }
+  static CallResult call(const std::vector<const mxArray*>& args) { return pairstore().call(0, args); }
 };
 
 // An m-by-n matrix holding first, first + 1, ... in storage order.
@@ -205,15 +204,8 @@ TEST_P(Pairstore, RefusalsComeBeforeAnyWrite) {
       {{p.get(), q.get(), P.get(), narrow_Q.get(), z.get(), four.get()}, range},
       {{p.get(), q.get(), narrow_P.get(), Q.get(), z.get(), four.get()}, range},
   };
-  for (const Case& c : cases) {
-    const std::size_t arrays = live_arrays(), allocations = live_allocations();
-    CallResult r = call(c.args);
-    EXPECT_FALSE(r.ok()) << c.message;
-    EXPECT_EQ(r.error, c.message) << c.args.size() << " arguments";
-    EXPECT_FALSE(r.arguments_changed) << c.message;
-    EXPECT_EQ(live_arrays(), arrays) << c.message;
-    EXPECT_EQ(live_allocations(), allocations) << c.message;
-  }
+  for (const Case& c : cases)
+    arrayutil::expect_refused(pairstore(), 0, c.args, c.message, std::to_string(c.args.size()) + " arguments");
 }
 
 INSTANTIATE_TEST_SUITE_P(Builds, Pairstore,
@@ -225,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(Builds, Pairstore,
 // than truncated into some other column. (The Linux build's dimensions never
 // exceed it.)
 TEST(PairstoreDims64, RowsBeyond32BitsAreRefused) {
-  Module m(module_path("pairstore"));
+  const Module& m = arrayutil::loaded(module_path("pairstore"));
   Array P = zeros({std::size_t{1} << 31, 0}), Q = zeros({std::size_t{1} << 31, 0});
   Array p = zeros({0, 0});
   CallResult r = m.call(0, {p.get(), p.get(), P.get(), Q.get(), scalar(0).get(), end_at(1).get()});
@@ -234,7 +226,7 @@ TEST(PairstoreDims64, RowsBeyond32BitsAreRefused) {
 
 // The 64-bit build answers the version query with 131450 and 0.
 TEST(PairstoreDims64, VersionExport) {
-  Module m(module_path("pairstore"));
+  const Module& m = arrayutil::loaded(module_path("pairstore"));
   auto query = reinterpret_cast<void (*)(unsigned*, unsigned*)>(m.symbol("mexfilerequiredapiversion"));
   ASSERT_NE(query, nullptr);
   unsigned release = 1, api = 1;

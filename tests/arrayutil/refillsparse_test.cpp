@@ -7,19 +7,14 @@
 #include <string>
 
 #include "host/harness.h"
+#include "tests/arrayutil/command.h"
 
 using namespace standin;
 
 namespace {
 
-class Refillsparse : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() { module = new Module(module_path("refillsparse")); }
-  static void TearDownTestSuite() { delete module; }
-  static CallResult call(int nlhs, const std::vector<const mxArray*>& args) { return module->call(nlhs, args); }
-  static Module* module;
-};
-Module* Refillsparse::module = nullptr;
+const Module& refillsparse() { return arrayutil::loaded(module_path("refillsparse")); }
+CallResult call(int nlhs, const std::vector<const mxArray*>& args) { return refillsparse().call(nlhs, args); }
 
 std::vector<std::size_t> row_indices(const mxArray* s) {
   return std::vector<std::size_t>(mxGetIr(s), mxGetIr(s) + mxGetJc(s)[mxGetN(s)]);
@@ -47,7 +42,7 @@ void expect_refilled(const CallResult& r, const mxArray* s, const std::vector<do
 
 }  // namespace
 
-TEST_F(Refillsparse, PatternOfSValuesOfV) {
+TEST(Refillsparse, PatternOfSValuesOfV) {
   // 4-by-3 with stored elements at (1,1) (3,1) (2,2) (1,3) (4,3), one an
   // explicit zero of s, so its pattern is not that of its non-zero values.
   Array s = sparse(4, 3, {0, 2, 1, 0, 3}, {0, 2, 3, 5}, {9, 8, 0, 6, 5});
@@ -66,7 +61,7 @@ TEST_F(Refillsparse, PatternOfSValuesOfV) {
   for (Case& c : cases) expect_refilled(call(1, {s.get(), c.v.get()}), s.get(), c.re, c.im, c.what);
 }
 
-TEST_F(Refillsparse, ExampleAndComplexities) {
+TEST(Refillsparse, ExampleAndComplexities) {
   Array s = sparse_from_dense(2, 2, {1, 0, 0, 2});
   expect_refilled(call(1, {s.get(), column({5, 7}).get()}), s.get(), {5, 7}, {}, "diagonal");
   Array complex_s = sparse(2, 2, {0, 1}, {0, 1, 2}, {1, 2}, {3, 4});
@@ -77,7 +72,7 @@ TEST_F(Refillsparse, ExampleAndComplexities) {
   expect_refilled(call(0, {s.get(), column({5, 7}).get()}), s.get(), {5, 7}, {}, "no output asked");
 }
 
-TEST_F(Refillsparse, NothingStored) {
+TEST(Refillsparse, NothingStored) {
   Array all_zero = sparse(3, 4, {}, {0, 0, 0, 0, 0}, {});
   expect_refilled(call(1, {all_zero.get(), zeros({0, 0}).get()}), all_zero.get(), {}, {}, "all zero");
   Array no_columns = sparse(5, 0, {}, {0}, {});
@@ -89,7 +84,7 @@ TEST_F(Refillsparse, NothingStored) {
 }
 
 // A capacity larger than the stored count: only nnz values and indices count.
-TEST_F(Refillsparse, SpareCapacityOfSIsNotCopied) {
+TEST(Refillsparse, SpareCapacityOfSIsNotCopied) {
   Array s(mxCreateSparse(3, 2, 10, mxREAL));
   const std::size_t ir[] = {2, 0, 1}, jc[] = {0, 1, 3};
   std::copy(ir, ir + 3, mxGetIr(s.get()));
@@ -98,7 +93,7 @@ TEST_F(Refillsparse, SpareCapacityOfSIsNotCopied) {
   EXPECT_EQ(call(1, {s.get(), zeros({1, 10}).get()}).error, "numel(v) != nnz(s)");
 }
 
-TEST_F(Refillsparse, RefusalsInTheirOrder) {
+TEST(Refillsparse, RefusalsInTheirOrder) {
   const std::string usage = "Usage: s = refillsparse(s,v) where numel(v) == nnz(s)";
   const std::string outputs = "Too many output arguments.";
   const std::string s_sparse = "Input argument 1 must be sparse.";
@@ -135,18 +130,13 @@ TEST_F(Refillsparse, RefusalsInTheirOrder) {
       {1, {s.get(), short_v.get()}, count},
       {1, {s.get(), long_v.get()}, count},
   };
-  for (const Case& c : cases) {
-    const std::size_t arrays = live_arrays(), allocations = live_allocations();
-    CallResult r = call(c.nlhs, c.args);
-    EXPECT_FALSE(r.ok()) << c.message;
-    EXPECT_EQ(r.error, c.message) << c.nlhs << " outputs, " << c.args.size() << " arguments";
-    EXPECT_EQ(live_arrays(), arrays) << c.message;
-    EXPECT_EQ(live_allocations(), allocations) << c.message;
-  }
+  for (const Case& c : cases)
+    arrayutil::expect_refused(refillsparse(), c.nlhs, c.args, c.message,
+                              std::to_string(c.nlhs) + " outputs, " + std::to_string(c.args.size()) + " arguments");
 }
 
 // Every test comes before the result is made: a refused call creates nothing.
-TEST_F(Refillsparse, ARefusedCallCreatesNothing) {
+TEST(Refillsparse, ARefusedCallCreatesNothing) {
   Array s = sparse_from_dense(2, 2, {1, 0, 0, 2});
   trace_begin();
   CallResult r = call(1, {s.get(), column({1, 2, 3}).get()});

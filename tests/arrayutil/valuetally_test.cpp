@@ -11,19 +11,14 @@
 #include <string>
 
 #include "host/harness.h"
+#include "tests/arrayutil/command.h"
 
 using namespace standin;
 
 namespace {
 
-class Valuetally : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() { module = new Module(module_path("valuetally")); }
-  static void TearDownTestSuite() { delete module; }
-  static CallResult call(int nlhs, const std::vector<const mxArray*>& args) { return module->call(nlhs, args); }
-  static Module* module;
-};
-Module* Valuetally::module = nullptr;
+const Module& valuetally() { return arrayutil::loaded(module_path("valuetally")); }
+CallResult call(int nlhs, const std::vector<const mxArray*>& args) { return valuetally().call(nlhs, args); }
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 const double kInf = std::numeric_limits<double>::infinity();
@@ -41,7 +36,7 @@ std::vector<double> row_of(const CallResult& r) {
 
 // Values 1..top in random order and multiplicity, with the count of each.
 template <class T>
-void check_against_plain_count(std::mt19937_64& rng, Module& m) {
+void check_against_plain_count(std::mt19937_64& rng) {
   const unsigned top = 37;
   std::uniform_int_distribution<unsigned> pick(1, top);
   std::vector<T> x(3001);
@@ -50,39 +45,49 @@ void check_against_plain_count(std::mt19937_64& rng, Module& m) {
   std::vector<double> expected(top, 0.0);
   for (T e : x) expected[static_cast<std::size_t>(e) - 1] += 1.0;
   Array xs = numeric<T>({1, x.size()}, x);
-  CallResult without_n = m.call(1, {xs.get()});
+  CallResult without_n = call(1, {xs.get()});
   EXPECT_EQ(row_of(without_n), expected) << mxGetClassName(xs.get());
   std::vector<double> wider = expected;
   wider.resize(top + 5, 0.0);
-  CallResult with_n = m.call(1, {xs.get(), scalar(top + 5).get()});
+  CallResult with_n = call(1, {xs.get(), scalar(top + 5).get()});
   EXPECT_EQ(row_of(with_n), wider) << mxGetClassName(xs.get());
   EXPECT_FALSE(without_n.arguments_changed || with_n.arguments_changed);
 }
 
+// x, and n when there is one, as the arguments of a call.
+struct Arguments {
+  const char* what;
+  Array x;
+  Array n;  // null: no n
+  std::vector<const mxArray*> list() const {
+    std::vector<const mxArray*> args{x.get()};
+    if (n) args.push_back(n.get());
+    return args;
+  }
+};
+
 }  // namespace
 
-TEST_F(Valuetally, EveryClassAgreesWithAPlainCount) {
+TEST(Valuetally, EveryClassAgreesWithAPlainCount) {
   std::mt19937_64 rng(7);
-  check_against_plain_count<double>(rng, *module);
-  check_against_plain_count<float>(rng, *module);
-  check_against_plain_count<std::int8_t>(rng, *module);
-  check_against_plain_count<std::uint8_t>(rng, *module);
-  check_against_plain_count<std::int16_t>(rng, *module);
-  check_against_plain_count<std::uint16_t>(rng, *module);
-  check_against_plain_count<std::int32_t>(rng, *module);
-  check_against_plain_count<std::uint32_t>(rng, *module);
-  check_against_plain_count<std::int64_t>(rng, *module);
-  check_against_plain_count<std::uint64_t>(rng, *module);
+  check_against_plain_count<double>(rng);
+  check_against_plain_count<float>(rng);
+  check_against_plain_count<std::int8_t>(rng);
+  check_against_plain_count<std::uint8_t>(rng);
+  check_against_plain_count<std::int16_t>(rng);
+  check_against_plain_count<std::uint16_t>(rng);
+  check_against_plain_count<std::int32_t>(rng);
+  check_against_plain_count<std::uint32_t>(rng);
+  check_against_plain_count<std::int64_t>(rng);
+  check_against_plain_count<std::uint64_t>(rng);
 }
 
-TEST_F(Valuetally, Tallies) {
+TEST(Valuetally, Tallies) {
   struct Case {
-    const char* what;
-    Array x;
-    Array n;  // null: no n
+    Arguments args;
     std::vector<double> expected;
   };
-  Case cases[] = {
+  const Case cases[] = {
       {"max of x", row({1, 2, 2, 5}), nullptr, {1, 2, 0, 0, 1}},
       {"n wider than max", row({1, 2, 2, 5}), scalar(7), {1, 2, 0, 0, 1, 0, 0}},
       {"fractions count at their integer part", row({2.9, 1.2}), nullptr, {1, 1}},
@@ -111,28 +116,18 @@ TEST_F(Valuetally, Tallies) {
       {"sparse n", row({1}), sparse_from_dense(1, 1, {2}), {1, 0}},
       {"sparse n holding nothing is 0", zeros({0, 0}), sparse_from_dense(1, 1, {0}), {}},
   };
-  for (Case& c : cases) {
-    std::vector<const mxArray*> args{c.x.get()};
-    if (c.n) args.push_back(c.n.get());
-    CallResult r = call(1, args);
-    EXPECT_EQ(row_of(r), c.expected) << c.what;
-  }
+  for (const Case& c : cases) EXPECT_EQ(row_of(call(1, c.args.list())), c.expected) << c.args.what;
 }
 
-TEST_F(Valuetally, TheRowIsStoredWhenNoOutputIsAsked) {
+TEST(Valuetally, TheRowIsStoredWhenNoOutputIsAsked) {
   CallResult r = call(0, {row({2, 2}).get()});
   ASSERT_TRUE(r.ok()) << r.error;
   ASSERT_NE(r[0], nullptr);
   EXPECT_EQ(real_values<double>(r[0]), (std::vector<double>{0, 2}));
 }
 
-TEST_F(Valuetally, ValuesOutsideOneToN) {
-  struct Case {
-    const char* what;
-    Array x;
-    Array n;
-  };
-  Case cases[] = {
+TEST(Valuetally, ValuesOutsideOneToN) {
+  const Arguments cases[] = {
       {"above n", row({1, 2, 2, 5}), scalar(3)},
       {"zero", row({0, 1}), nullptr},
       {"fraction below 1", row({0.5, 1}), nullptr},
@@ -147,27 +142,13 @@ TEST_F(Valuetally, ValuesOutsideOneToN) {
       {"single above n", numeric<float>({1, 1}, {3.0f}), scalar(2)},
       {"uint8 zero", numeric<std::uint8_t>({1, 2}, {2, 0}), nullptr},
   };
-  for (Case& c : cases) {
-    std::vector<const mxArray*> args{c.x.get()};
-    if (c.n) args.push_back(c.n.get());
-    const std::size_t arrays = live_arrays(), allocations = live_allocations();
-    CallResult r = call(1, args);
-    EXPECT_FALSE(r.ok()) << c.what;
-    EXPECT_EQ(r.error, "value out of bounds") << c.what;
-    EXPECT_EQ(live_arrays(), arrays) << c.what;
-    EXPECT_EQ(live_allocations(), allocations) << c.what;
-  }
+  for (const Arguments& c : cases) arrayutil::expect_refused(valuetally(), 1, c.list(), "value out of bounds", c.what);
 }
 
 // Widths of 2^63 or more cannot be allocated: the host ends the call with its
 // own error and nothing is left behind.
-TEST_F(Valuetally, WidthsTheHostCannotAllocateEndInTheHost) {
-  struct Case {
-    const char* what;
-    Array x;
-    Array n;
-  };
-  Case cases[] = {
+TEST(Valuetally, WidthsTheHostCannotAllocateEndInTheHost) {
+  const Arguments cases[] = {
       {"negative int8: maximum 2^64 - 1", numeric<std::int8_t>({1, 2}, {3, -1}), nullptr},
       {"first double -1: maximum 2^64 - 1", row({-1, 3}), nullptr},
       {"-Inf first", row({-kInf, 3}), nullptr},
@@ -176,20 +157,11 @@ TEST_F(Valuetally, WidthsTheHostCannotAllocateEndInTheHost) {
       {"n = 2^62", row({1}), scalar(4611686018427387904.0)},
       {"int8 n = -1", row({1}), scalar_of<std::int8_t>(-1)},
   };
-  for (Case& c : cases) {
-    std::vector<const mxArray*> args{c.x.get()};
-    if (c.n) args.push_back(c.n.get());
-    const std::size_t arrays = live_arrays(), allocations = live_allocations();
-    CallResult r = call(1, args);
-    EXPECT_FALSE(r.ok()) << c.what;
-    EXPECT_NE(r.error, "value out of bounds") << c.what;
-    EXPECT_FALSE(r.error.empty()) << c.what;
-    EXPECT_EQ(live_arrays(), arrays) << c.what;
-    EXPECT_EQ(live_allocations(), allocations) << c.what;
-  }
+  for (const Arguments& c : cases)
+    EXPECT_NE(arrayutil::expect_refused(valuetally(), 1, c.list(), "", c.what), "value out of bounds") << c.what;
 }
 
-TEST_F(Valuetally, RefusalsInTheirOrder) {
+TEST(Valuetally, RefusalsInTheirOrder) {
   const std::string usage = "Usage: h = valuetally(x, n)";
   const std::string sparse_msg = "Cannot handle sparse matrices.  Sorry.";
   const std::string not_scalar = "n is not scalar.";
@@ -222,19 +194,13 @@ TEST_F(Valuetally, RefusalsInTheirOrder) {
       {{flag.get(), three.get()}, unsupported},
       {{x.get(), box.get()}, "n is not a supported type"},
   };
-  for (const Case& c : cases) {
-    const std::size_t arrays = live_arrays(), allocations = live_allocations();
-    CallResult r = call(1, c.args);
-    EXPECT_FALSE(r.ok()) << c.message;
-    EXPECT_EQ(r.error, c.message) << c.args.size() << " arguments";
-    EXPECT_EQ(live_arrays(), arrays) << c.message;
-    EXPECT_EQ(live_allocations(), allocations) << c.message;
-  }
+  for (const Case& c : cases)
+    arrayutil::expect_refused(valuetally(), 1, c.args, c.message, std::to_string(c.args.size()) + " arguments");
 }
 
 // With n, the row is created before x's class is tested; without n, the class
 // is tested first and no row is made.
-TEST_F(Valuetally, TheClassOfXIsTestedAfterTheRowWhenNIsGiven) {
+TEST(Valuetally, TheClassOfXIsTestedAfterTheRowWhenNIsGiven) {
   Array flag = logical({1, 1}, {true});
   trace_begin();
   CallResult with_n = call(1, {flag.get(), scalar(3).get()});
