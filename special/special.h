@@ -52,7 +52,9 @@ double tetragamma(double x);
 // call with the cached x reads its entry, or computes only the entries missing
 // up to n. The bits of a result can therefore depend on the earlier calls with
 // the same x (each extension restarts its running argument at (m + x) - 1).
-// n >= 201 uses gamma-function differences and does not touch the cache.
+// n >= 201 uses gamma-function differences and does not touch the cache; for
+// x >= 10000 n the pochhammer family instead takes log x + (n-1) log(x + n/2),
+// n/2 rounded down, which is off by about (n-1)/(2x) for an odd n.
 // A negative n lies outside the domain: the result is NaN, and the cache is
 // neither read nor changed.
 //

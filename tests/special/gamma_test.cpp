@@ -1,0 +1,182 @@
+// logfact, logfact2 and logSum: special values, accuracy against Boost.Math,
+// and bit-exact agreement with the step-by-step reference.
+#include <gtest/gtest.h>
+
+#include <boost/math/special_functions/gamma.hpp>
+#include <cmath>
+#include <random>
+
+#include "special/special.h"
+#include "tests/special/reference.h"
+
+namespace {
+
+using ref::bits;
+using ref::hex;
+using ref::kInf;
+using ref::kMax;
+using ref::kMinSub;
+using ref::kNaN;
+
+const double kPayloadNaN = ref::from_bits(0x7FF8000000000123ULL);
+const double kNegativeNaN = ref::from_bits(0xFFF8000000000000ULL);
+const double kLogPi = 1.1447298858494;  // the constant that stands for log(pi)
+
+struct BitsCase {
+  double x;
+  double expected;
+  const char* why;
+};
+
+TEST(Logfact, SpecialValuesAndBoundaries) {
+  const BitsCase cases[] = {
+      {-0.5, kNaN, "negative: no reflection"},
+      {-1.0, kNaN, "negative integer"},
+      {-kInf, kNaN, "-Inf"},
+      {-kMinSub, kNaN, "tiniest negative"},
+      {-1e300, kNaN, "large negative"},
+      {0.0, kInf, "+0"},
+      {-0.0, kInf, "-0"},
+      {kInf, kInf, "+Inf passes through"},
+      {kNaN, kNaN, "NaN passes through"},
+      {kPayloadNaN, kPayloadNaN, "NaN payload kept"},
+      {kNegativeNaN, kNegativeNaN, "negative NaN kept"},
+      {kMinSub, kInf, "smallest subnormal: s / x overflows"},
+      {1e308, kInf, "huge: (x + 0.5) log(x + 5.5) overflows"},
+      {kMax, kInf, "largest double"},
+      {std::ldexp(1.0, -1022), kInf, "smallest normal: s / x overflows as well"},
+      {1.0, ref::logfact(1.0), "log Gamma(1), rounding residue only"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(hex(logfact(c.x)), hex(c.expected)) << c.why << " x=" << c.x;
+  }
+  EXPECT_NEAR(logfact(1.0), 0.0, 1e-12);
+  EXPECT_NEAR(logfact(2.0), 0.0, 1e-12);
+  EXPECT_NEAR(logfact(1e-306), -std::log(1e-306), 1e-9) << "finite again once s / x fits";
+}
+
+// The six-term Lanczos series is good to about 1e-10 in log Gamma.
+TEST(Logfact, AccurateAgainstBoost) {
+  const double xs[] = {1e-300, 1e-20, 1e-8, 1e-3, 0.1,  0.25, 0.5,  0.9,  1.0,  1.4616321449683622,
+                       1.5,    2.0,   2.5,  3.0,  7.5,  10.0, 33.3, 100., 1e3,  1e5,
+                       1e10,   1e50,  1e100, 1e200, 1e305};
+  for (double x : xs) {
+    const double exact = boost::math::lgamma(x);
+    EXPECT_NEAR(logfact(x), exact, 2e-10 * std::max(1.0, std::fabs(exact))) << "x=" << x;
+  }
+  std::mt19937_64 gen(11);
+  std::uniform_real_distribution<double> e(-30.0, 300.0);
+  for (int i = 0; i < 2000; i++) {
+    const double x = std::pow(10.0, e(gen));
+    const double exact = boost::math::lgamma(x);
+    ASSERT_NEAR(logfact(x), exact, 2e-10 * std::max(1.0, std::fabs(exact))) << "x=" << x;
+  }
+}
+
+TEST(Logfact, BitExactAgainstReference) {
+  for (double x : ref::random_arguments(1, 200000, 1000)) {
+    ASSERT_EQ(hex(logfact(x)), hex(ref::logfact(x))) << "x=" << x;
+  }
+}
+
+struct Logfact2Case {
+  double x, d;
+  double expected;
+  const char* why;
+};
+
+TEST(Logfact2, EdgeCases) {
+  const double q25 = ((1.5 * 2.5) * 0.25) * kLogPi;
+  const Logfact2Case cases[] = {
+      {3.7, 0.0, -0.0, "d = 0: the constant term alone, -0.0"},
+      {kNaN, 0.0, -0.0, "d = 0 adds no term, whatever x"},
+      {3.7, -1.0, 0.5 * kLogPi, "d = -1: the constant term alone"},
+      {-5.0, -1.0, 0.5 * kLogPi, "no term, so a negative x does not matter"},
+      {1.0, 3.0, kInf, "third term is logfact(0)"},
+      {4.0, 2.5, ((q25 + logfact(4.0)) + logfact(3.5)) + logfact(3.0),
+       "fractional d adds one more term"},
+      {4.0, 0.5, ((-0.5 * 0.5) * 0.25) * kLogPi + logfact(4.0), "d = 0.5 adds one term"},
+      {3.0, std::nextafter(2147483647.0, kInf), kNaN, "d just beyond the 32-bit term counter"},
+      {3.0, 2147483648.0, kNaN, "d = 2^31"},
+      {3.0, 1e300, kNaN, "far beyond the term counter"},
+      {3.0, kInf, kNaN, "d = +Inf"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(hex(logfact2(c.x, c.d)), hex(c.expected)) << c.why;
+  }
+  EXPECT_TRUE(std::isnan(logfact2(0.5, 3.0))) << "third term has a negative argument";
+  EXPECT_TRUE(std::isnan(logfact2(3.0, kNaN))) << "a NaN d gives the NaN constant term";
+  EXPECT_EQ(logfact2(3.0, -kInf), kInf) << "d = -Inf: the constant term is +Inf, no term added";
+}
+
+TEST(Logfact2, DimensionOneIsLogfact) {
+  for (double x : ref::random_arguments(2, 4000, 100)) {
+    ASSERT_EQ(hex(logfact2(x, 1.0)), hex(logfact(x))) << "x=" << x;
+  }
+}
+
+TEST(Logfact2, AccurateAgainstBoost) {
+  for (double d : {1.0, 2.0, 3.0, 5.0, 10.0, 40.0}) {
+    for (double x : {25.0, 30.5, 100.0, 1e4}) {
+      double exact = (d * (d - 1) / 4) * std::log(M_PI);
+      for (int j = 0; j < d; j++) exact += boost::math::lgamma(x - j / 2.0);
+      EXPECT_NEAR(logfact2(x, d), exact, 2e-10 * d * std::max(1.0, std::fabs(exact)))
+          << "x=" << x << " d=" << d;
+    }
+  }
+}
+
+TEST(Logfact2, BitExactAgainstReference) {
+  std::mt19937_64 gen(3);
+  std::uniform_real_distribution<double> dimension(-4.0, 40.0);
+  const auto xs = ref::random_arguments(4, 40000, 60);
+  for (std::size_t i = 0; i < xs.size(); i++) {
+    const double d = i % 2 ? std::floor(dimension(gen)) : dimension(gen);
+    ASSERT_EQ(hex(logfact2(xs[i], d)), hex(ref::logfact2(xs[i], d))) << xs[i] << " " << d;
+  }
+}
+
+struct LogSumCase {
+  double a, b;
+  double expected;
+  const char* why;
+};
+
+TEST(LogSum, EdgeCases) {
+  const LogSumCase cases[] = {
+      {3.0, kNaN, 3.0, "NaN as the smaller: hi is a"},
+      {-kInf, -kInf, -kInf, "both -Inf"},
+      {2.5, -kInf, 2.5, "b = -Inf"},
+      {-kInf, 2.5, 2.5, "a = -Inf"},
+      {kInf, 5.0, kInf, "+Inf"},
+      {5.0, kInf, kInf, "+Inf second"},
+      {kInf, kInf, kInf, "both +Inf"},
+      {-kInf, kInf, kInf, "opposite infinities"},
+      {0.0, 0.0, std::log(2.0), "log 2"},
+      {1000.0, 1000.0, 1000.0 + std::log(2.0), "no overflow in exp"},
+      {800.0, 0.0, 800.0, "the smaller vanishes"},
+      {-800.0, -800.0, -800.0 + std::log(2.0), "no underflow to -Inf"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(hex(logSum(c.a, c.b)), hex(c.expected)) << c.why;
+  }
+  EXPECT_TRUE(std::isnan(logSum(kNaN, 3.0))) << "NaN as the first: hi is the NaN";
+  EXPECT_TRUE(std::isnan(logSum(kNaN, kNaN)));
+}
+
+TEST(LogSum, AccurateAndBitExact) {
+  std::mt19937_64 gen(5);
+  std::uniform_real_distribution<double> u(-700.0, 700.0);
+  for (int i = 0; i < 20000; i++) {
+    const double a = u(gen), b = i % 3 ? u(gen) : a + u(gen) * 1e-3;
+    const long double exact = std::log(std::exp(static_cast<long double>(a)) +
+                                       std::exp(static_cast<long double>(b)));
+    ASSERT_NEAR(logSum(a, b), static_cast<double>(exact), 1e-15 * std::max(1.0L, std::fabs(exact)));
+  }
+  const auto xs = ref::random_arguments(6, 100000, 50);
+  for (std::size_t i = 0; i + 1 < xs.size(); i += 2) {
+    ASSERT_EQ(hex(logSum(xs[i], xs[i + 1])), hex(ref::logSum(xs[i], xs[i + 1])));
+  }
+}
+
+}  // namespace
