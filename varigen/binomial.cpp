@@ -1,1 +1,254 @@
-// placeholder
+// Binomial draws: inversion for means below 10, BTRD above, symmetry for
+// p > 0.5. The set-up of the last (count, p) is kept between calls.
+#include "varigen/varigen.h"
+#include "varigen/generator.h"
+
+#include <cmath>
+#include <cstdint>
+
+namespace varigen {
+
+namespace {
+
+constexpr double kInversionMeanLimit = 10.0;  // BTRD needs n p >= 10
+constexpr int kTableSize = 128;               // cumulative probabilities kept for inversion
+
+// Set-up of BTRD (Hoermann 1993) for count n and p <= 0.5, with the paper's
+// names; the mode m is exact and the draws are offsets j from it.
+struct btrd_setup {
+  std::uint64_t m;   // floor((n + 1) p)
+  double r;          // p / q
+  double nr;         // (n + 1) r
+  double npq;        // n p q
+  double npq_inv;    // 1 / npq
+  double b, a;       // the hat's parameters
+  double c_m;        // c - m, c = n p + 0.5: the hat's centre from the mode
+  double alpha;      // the hat's scale
+  double v_r;        // the box's height
+  double v_r_inv;    // 1 / v_r
+  double u_rv_r;     // 0.86 v_r: the quick-acceptance bound
+  double delta;      // (n + 1) p - m, in [0, 1)
+  double m1;         // m + 1 (A in the acceptance test)
+  double nm1;        // n - m + 1 (B in the acceptance test)
+  double fc_m;       // fc(m) + fc(n - m)
+};
+
+// Inversion for count n and p <= 0.5 with n p < 10: cdf[k] = P(X <= k) for
+// k < filled, extended by the recurrence as draws reach further.
+struct inversion_setup {
+  double r;         // p / q
+  double pmf_last;  // P(X = filled - 1)
+  int filled;
+  double cdf[kTableSize];
+};
+
+struct binomial_setup {
+  std::uint64_t n;
+  double p_given;  // the arguments the set-up is for
+  bool valid;
+  bool flipped;  // p_given > 0.5: the draw counts failures
+  double p;      // min(p_given, 1 - p_given)
+  bool use_btrd;
+  btrd_setup btrd;
+  inversion_setup inv;
+};
+
+binomial_setup cache{};
+
+// Stirling's correction fc(k) = log k! - ((k + 1/2) log(k + 1) - (k + 1) + log(2 pi) / 2).
+double stirling_correction(double k) {
+  static const double fc[] = {0.08106146679532726, 0.04134069595540929, 0.02767792568499834,
+                              0.02079067210376509, 0.01664469118982119, 0.01387612882307075,
+                              0.01189670994589177, 0.01041126526197209, 0.009255462182712733,
+                              0.008330563433362871};
+  if (k < 10) return fc[static_cast<int>(k)];
+  const double z = k + 1;
+  const double z2 = z * z;
+  return (1.0 / 12 - (1.0 / 360 - (1.0 / 1260 - 1.0 / (1680 * z2)) / z2) / z2) / z;
+}
+
+// m = floor((n + 1) p) and delta = (n + 1) p - m, exactly: p is an integer of
+// 53 bits times a power of two, so (n + 1) p is a fixed-point number of at most
+// 117 bits.
+void mode_and_fraction(std::uint64_t n, double p, std::uint64_t* m, double* delta) {
+  int e;
+  const double f = std::frexp(p, &e);  // p = f 2^e, f in [0.5, 1)
+  const std::uint64_t mant = static_cast<std::uint64_t>(std::ldexp(f, 53));
+  const int shift = 53 - e;  // p = mant 2^-shift, shift >= 53 for p <= 0.5
+  const unsigned __int128 product = (static_cast<unsigned __int128>(n) + 1) * mant;
+  if (shift >= 128) {
+    *m = 0;
+    *delta = std::ldexp(static_cast<double>(product), -shift);
+    return;
+  }
+  const unsigned __int128 whole = product >> shift;
+  *m = static_cast<std::uint64_t>(whole);
+  *delta = std::ldexp(static_cast<double>(product - (whole << shift)), -shift);
+}
+
+void prepare_btrd(std::uint64_t n, double p, btrd_setup* s) {
+  const double q = 1.0 - p;
+  const double dn = static_cast<double>(n);
+  mode_and_fraction(n, p, &s->m, &s->delta);
+  s->r = p / q;
+  s->nr = (dn + 1) * s->r;
+  s->npq = dn * p * q;
+  s->npq_inv = 1.0 / s->npq;
+  const double spq = std::sqrt(s->npq);
+  s->b = 1.15 + 2.53 * spq;
+  s->a = -0.0873 + 0.0248 * s->b + 0.01 * p;
+  s->c_m = s->delta + 0.5 - p;  // n p + 0.5 - m, since n p = (n + 1) p - p
+  s->alpha = (2.83 + 5.1 / s->b) * spq;
+  s->v_r = 0.92 - 4.2 / s->b;
+  s->v_r_inv = 1.0 / s->v_r;
+  s->u_rv_r = 0.86 * s->v_r;
+  s->m1 = static_cast<double>(s->m) + 1;
+  s->nm1 = static_cast<double>(n - s->m) + 1;
+  s->fc_m = stirling_correction(static_cast<double>(s->m)) + stirling_correction(static_cast<double>(n - s->m));
+}
+
+void prepare_inversion(std::uint64_t n, double p, inversion_setup* s) {
+  s->r = p / (1.0 - p);
+  s->pmf_last = std::exp(static_cast<double>(n) * std::log1p(-p));  // q^n
+  s->cdf[0] = s->pmf_last;
+  s->filled = 1;
+}
+
+void prepare(std::uint64_t n, double p_given) {
+  cache.n = n;
+  cache.p_given = p_given;
+  cache.valid = true;
+  cache.flipped = p_given > 0.5;
+  cache.p = cache.flipped ? 1.0 - p_given : p_given;
+  cache.use_btrd = static_cast<double>(n) * cache.p >= kInversionMeanLimit;
+  if (cache.use_btrd)
+    prepare_btrd(n, cache.p, &cache.btrd);
+  else
+    prepare_inversion(n, cache.p, &cache.inv);
+}
+
+// log(f(m + j) / f(m)) for the binomial probabilities f, through Stirling's
+// formula written around the mode, A = m + 1, B = n - m + 1:
+//   j / 2A - j / 2B - (A - 1/2) L(j / A) - (B - 1/2) L(-j / B) - j log1p(eps)
+//   - fc(m + j) - fc(n - m - j) + fc(m) + fc(n - m),
+// L(x) = log(1 + x) - x and eps = (j + 1 - p - delta) / (p (B - j)). Every
+// term is of the size of the result, so nothing cancels even for n near 2^64.
+double log_ratio_to_mode(const btrd_setup& s, std::uint64_t n, double p, std::int64_t j) {
+  const double dj = static_cast<double>(j);
+  const std::uint64_t k = s.m + static_cast<std::uint64_t>(j);
+  const double nk = static_cast<double>(n - k) + 1;  // B - j
+  const double eps = (dj + 1 - p - s.delta) / (p * nk);
+  return dj / (2 * s.m1) - dj / (2 * s.nm1) - (s.m1 - 0.5) * log1pmx(dj / s.m1) -
+         (s.nm1 - 0.5) * log1pmx(-dj / s.nm1) - dj * std::log1p(eps) -
+         stirling_correction(static_cast<double>(k)) - stirling_correction(static_cast<double>(n - k)) + s.fc_m;
+}
+
+// Hoermann's BTRD; returns the draw for p <= 0.5, n p >= 10.
+std::uint64_t binomial_btrd(const btrd_setup& s, std::uint64_t n, double p) {
+  const double lowest = -static_cast<double>(s.m);    // offsets j keep m + j in [0, n]
+  const double highest = static_cast<double>(n - s.m);
+  for (;;) {
+    double V = uniform();
+    double U;
+    if (V <= s.u_rv_r) {  // 1: quick acceptance inside the box
+      U = V * s.v_r_inv - 0.43;
+      const double j = std::floor((2 * s.a / (0.5 - std::fabs(U)) + s.b) * U + s.c_m);
+      if (j >= lowest && j <= highest) return s.m + static_cast<std::uint64_t>(static_cast<std::int64_t>(j));
+      continue;
+    }
+    if (V >= s.v_r) {  // 2: a point of the hat outside the box
+      U = uniform() - 0.5;
+    } else {
+      U = V * s.v_r_inv - 0.93;
+      U = std::copysign(0.5, U) - U;
+      V = uniform() * s.v_r;
+    }
+    const double us = 0.5 - std::fabs(U);  // 3.0
+    const double jd = std::floor((2 * s.a / us + s.b) * U + s.c_m);
+    if (!(jd >= lowest && jd <= highest)) continue;
+    const std::int64_t j = static_cast<std::int64_t>(jd);
+    const std::uint64_t k = s.m + static_cast<std::uint64_t>(j);
+    const double us2 = us * us;
+    V = V * s.alpha * us2 / (s.a + s.b * us2);  // V alpha / (a / us^2 + b)
+    const std::uint64_t km = j < 0 ? static_cast<std::uint64_t>(-j) : static_cast<std::uint64_t>(j);
+    if (km <= 15) {  // 3.1: f(k) / f(m) by the recurrence
+      double f = 1.0;
+      if (j > 0) {
+        for (std::uint64_t i = s.m + 1; i <= k; ++i) f *= s.nr / static_cast<double>(i) - s.r;
+      } else if (j < 0) {
+        for (std::uint64_t i = k + 1; i <= s.m; ++i) V *= s.nr / static_cast<double>(i) - s.r;
+      }
+      if (V <= f) return k;
+      continue;
+    }
+    V = std::log(V);  // 3.2: squeeze
+    const double dkm = static_cast<double>(km);
+    const double rho = (dkm * s.npq_inv) * (((dkm * (1.0 / 3) + 0.625) * dkm + 1.0 / 6) * s.npq_inv + 0.5);
+    const double t = -dkm * dkm * (0.5 * s.npq_inv);
+    if (V < t - rho) return k;
+    if (V > t + rho) continue;
+    if (V <= log_ratio_to_mode(s, n, p, j)) return k;  // 3.3, 3.4
+  }
+}
+
+// Inversion by sequential search of the cumulative probabilities; the table
+// grows with the draws, and a uniform beyond the last one that rounding lets
+// the sum reach is drawn again.
+std::uint64_t binomial_inversion(inversion_setup& s, std::uint64_t n) {
+  for (;;) {
+    const double u = uniform();
+    int x = 0;
+    for (int k = 0; k < s.filled; ++k) x += s.cdf[k] <= u;
+    if (x < s.filled) return static_cast<std::uint64_t>(x);
+    std::uint64_t k = static_cast<std::uint64_t>(s.filled);  // extend beyond the table
+    double pmf = s.pmf_last;
+    double cdf = s.cdf[s.filled - 1];
+    for (; k <= n; ++k) {
+      pmf *= s.r * static_cast<double>(n - k + 1) / static_cast<double>(k);
+      const double next = cdf + pmf;
+      if (!(next > cdf)) break;  // the rest of the mass is below rounding
+      cdf = next;
+      if (k == static_cast<std::uint64_t>(s.filled) && s.filled < kTableSize) {
+        s.cdf[s.filled++] = cdf;
+        s.pmf_last = pmf;
+      }
+      if (u < cdf) return k;
+    }
+  }
+}
+
+// One word used by a call whose result is certain.
+inline void skip_word() { (void)random_word(); }
+
+}  // namespace
+
+std::uint64_t binomial(std::uint64_t n, double p) {
+  if (!(p > 0) || n == 0) {
+    skip_word();
+    return 0;
+  }
+  if (p >= 1) {
+    skip_word();
+    return n;
+  }
+  if (!cache.valid || cache.n != n || cache.p_given != p) prepare(n, p);
+  const std::uint64_t x =
+      cache.use_btrd ? binomial_btrd(cache.btrd, n, cache.p) : binomial_inversion(cache.inv, n);
+  return cache.flipped ? n - x : x;
+}
+
+}  // namespace varigen
+
+extern "C" {
+
+std::uint64_t BinoRand(std::uint64_t count, double p) { return varigen::binomial(count, p); }
+
+std::int32_t BinoRand32(std::int32_t count, double p) {
+  if (count < 0) {
+    (void)varigen::random_word();
+    return count;
+  }
+  return static_cast<std::int32_t>(varigen::binomial(static_cast<std::uint64_t>(count), p));
+}
+
+}  // extern "C"
