@@ -28,8 +28,13 @@ inline mxArray* mexCallMATLABWithObject(int nlhs, mxArray* plhs[], int nrhs, mxA
   mexCallMATLAB(nlhs, plhs, nrhs, prhs, name);
   return nullptr;
 }
+// Octave's mexGetVariable gives an array over the variable's own storage, which
+// Octave shares with every value that holds the same data (a constant of the
+// calling code included), so a write into it would change them all. The
+// platform host gives the module a copy of its own; so does this.
 inline mxArray* mexGetVariableWithObject(const char* workspace, const char* name) {
-  return mexGetVariable(workspace, name);
+  mxArray* shared = mexGetVariable(workspace, name);
+  return shared ? mxDuplicateArray(shared) : nullptr;
 }
 
 #define TOOLBOX_EXPORT __attribute__((visibility("default")))

@@ -1,17 +1,12 @@
 ## -*- texinfo -*-
 ## @deftypefn {} {@var{x} =} backsubst (@var{T}, @var{b})
-## Solve @code{@var{T} * @var{x} = @var{b}} for an upper triangular @var{T} by back
-## substitution, for every column of @var{b} at once.
+## Solve @code{@var{T} * @var{x} = @var{b}} for an upper triangular @var{T} by
+## back substitution, for every column of @var{b} at once.
 ##
-## @var{T} is a square double matrix of order m; only its upper triangle, the
-## diagonal included, is read, and whatever lies below the diagonal is
-## ignored.  @var{b} is a double matrix of m rows and n columns.  @var{x} is a
-## real m-by-n double matrix whose column j solves T * x_j = b_j.  Imaginary
-## parts are ignored.  A zero on the diagonal is not reported: the solution
-## then holds Inf or NaN.
-##
-## The solve is one call of the BLAS routine dtrsm of the 64-bit-integer
-## OpenBLAS (libopenblas64).  Sparse and N-d arguments, arguments of another
-## class than double, and a @var{b} whose row count differs from m are refused.
+## Only the upper triangle of the square double matrix @var{T}, the diagonal
+## included, is read; whatever lies below the diagonal is ignored.  @var{b} has
+## as many rows as @var{T}, and @var{x} is a real double matrix of the size of
+## @var{b}.  Arguments, refusals and the BLAS call are those of
+## @code{fwdsubst}, with the upper triangle in place of the lower.
 ## @seealso{fwdsubst, mldivide}
 ## @end deftypefn

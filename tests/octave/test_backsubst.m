@@ -1,70 +1,14 @@
-## backsubst inside Octave: solutions against Octave's own solve, the triangle
-## that is read, shapes, the messages in their order, and the BLAS it reaches.
+## backsubst inside Octave: solutions against Octave's own solve, the upper
+## triangle alone, shapes and the messages.
 
 %!assert (backsubst ([2 1; 0 4], [3; 4]), [1; 1])
 %!assert (backsubst ([2 1; 9 4], [3; 4]), [1; 1])
 %!assert (backsubst ([2 1; NaN 4], [3 6; 4 8]), [1 2; 1 2])
+%!assert (backsubst (3, 5), 5 * (1 / 3))
 
-%!test
-%! rand ("seed", 10);
-%! for m = [1 2 5 31 200]
-%!   for n = [1 3 17]
-%!     T = triu (rand (m) - 0.5) + diag (m + rand (m, 1));
-%!     b = randn (m, n);
-%!     x = backsubst (T + tril (Inf (m), -1), b);
-%!     assert (size (x), [m n]);
-%!     assert (x, T \ b, -1e-13);
-%!   endfor
-%! endfor
+%!test trisolve_checks (@backsubst, "upper", 10)
 
-%!test
-%! ## A large system, well beyond the BLAS's blocking, with many right-hand sides.
-%! rand ("seed", 11);
-%! m = 1500;
-%! T = triu (rand (m) - 0.5) + diag (m + rand (m, 1));
-%! b = randn (m, 400);
-%! x = backsubst (T, b);
-%! assert (norm (x - T \ b, 1), 0, 1e-13 * norm (x, 1));
-%! assert (norm (T * x - b, 1) / norm (b, 1), 0, 1e-14);
-
-%!test
-%! assert (size (backsubst (eye (3), zeros (3, 0))), [3 0]);
-%! assert (size (backsubst (zeros (0), zeros (0, 4))), [0 4]);
-%! assert (size (backsubst ([], [])), [0 0]);
-%! x = backsubst ([2 1; 0 4] + 5i, [3; 4] - 3i);
-%! assert (isreal (x));
-%! assert (x, [1; 1]);
-%! assert (all (! isfinite (backsubst (zeros (2), [1; 1]))));
-
-%!test
-%! ## The solve runs in the 64-bit OpenBLAS that the module opens, not in the
-%! ## BLAS that Octave itself loaded. OpenBLAS multiplies by the reciprocal of
-%! ## the diagonal, so 3 \ 5 comes out as 5 * (1/3), one unit in the last
-%! ## place below the quotient 5 / 3 that a dividing BLAS gives.
-%! assert (backsubst (3, 5), 5 * (1 / 3));
-%! assert (backsubst (3, 5) != 5 / 3);
-%! maps = fileread ("/proc/self/maps");
-%! assert (! isempty (strfind (maps, "libopenblas64")));
-%! if (strcmp (version ("-blas"), "unknown or reference BLAS"))
-%!   assert (3 \ 5, 5 / 3);
-%! endif
-
-%!error <Usage: x = backsubst\(T,b\)> backsubst ()
 %!error <Usage: x = backsubst\(T,b\)> backsubst (1)
 %!error <Usage: x = backsubst\(T,b\)> backsubst (1, 2, 3)
-%!error <Usage: x = backsubst\(T,b\)> [x, y] = backsubst (1, 2)
-%!error <Usage: x = backsubst\(T,b\)> [x, y] = backsubst (ones (2, 3))
-%!error <matrix must be square> backsubst (ones (2, 3), [1; 2])
-%!error <matrix must be square> backsubst (sparse (ones (2, 3)), [1; 2])
-%!error <Sorry, can't handle sparse matrices yet.> backsubst (speye (2), [1; 2])
-%!error <Sorry, can't handle sparse matrices yet.> backsubst (eye (2), sparse ([1; 2]))
-%!error <Sorry, can't handle sparse matrices yet.> backsubst (ones (2, 1, 2), sparse ([1; 2]))
-%!error <Arguments must be matrices.> backsubst (ones (2, 1, 2), [1; 2])
-%!error <Arguments must be matrices.> backsubst (eye (2), ones (2, 1, 2))
-%!error <T and b must be double matrices.> backsubst (single (eye (2)), [1; 2])
-%!error <T and b must be double matrices.> backsubst (eye (2), int32 ([1; 2]))
-%!error <T and b must be double matrices.> backsubst (true, 1)
-%!error <T and b must be double matrices.> backsubst (1, "a")
-%!error <b must have as many rows as T.> backsubst (eye (2), 1)
 %!error <b must have as many rows as T.> backsubst (eye (2), [1 2])
-%!error <b must have as many rows as T.> backsubst (eye (2), ones (3, 1))
+%!error <T and b must be double matrices.> backsubst (eye (2), int32 ([1; 2]))
