@@ -139,8 +139,9 @@ void expect_tiling(const std::vector<unsigned char>& src, std::size_t e, const s
   for (std::size_t i = want.size(); i < got.size(); ++i) ASSERT_EQ(got[i], kUnwritten) << "written past the end";
 }
 
+// n numbered bytes; an empty source still has an address, as host arrays do.
 std::vector<unsigned char> numbered_bytes(std::size_t n) {
-  std::vector<unsigned char> b(n);
+  std::vector<unsigned char> b(n ? n : 1);
   for (std::size_t i = 0; i < n; ++i) b[i] = static_cast<unsigned char>(i * 13 + 5);
   return b;
 }
