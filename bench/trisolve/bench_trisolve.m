@@ -1,0 +1,31 @@
+## bench_trisolve (direct_ms, copy_direct_ms)
+## fwdsubst on a 2000-by-2000 lower triangle with 2000 right-hand sides, beside
+## Octave's own T \ b on the same system, in this process; the times of the
+## direct dtrsm_ call (C++, same OpenBLAS, same thread setting) come as
+## arguments. Each time is the median of five runs.
+function bench_trisolve (direct_ms, copy_direct_ms)
+  m = 2000;
+  n = 2000;
+  rand ("seed", 2000);
+  T = tril (rand (m)) + m * eye (m);
+  b = rand (m, n);
+  x = fwdsubst (T, b);  # loads the module and opens the BLAS
+  ours = median_ms (@() fwdsubst (T, b), 5);
+  host = median_ms (@() T \ b, 5);
+  assert (norm (fwdsubst (T, b) - T \ b, 1) / norm (x, 1) < 1e-12);
+  printf ("fwdsubst %8.1f ms   Octave T\\b %8.1f ms   dtrsm_ alone %8.1f ms   copy + dtrsm_ %8.1f ms\n", ...
+          ours, host, direct_ms, copy_direct_ms);
+  printf ("fwdsubst / T\\b           = %.3f  (Octave's BLAS: %s)\n", ours / host, version ("-blas"));
+  printf ("fwdsubst / dtrsm_ alone  = %.3f\n", ours / direct_ms);
+  printf ("fwdsubst / copy + dtrsm_ = %.3f\n", ours / copy_direct_ms);
+endfunction
+
+function ms = median_ms (f, runs)
+  t = zeros (runs, 1);
+  for k = 1:runs
+    tic;
+    y = f ();
+    t(k) = toc;
+  endfor
+  ms = 1000 * median (t);
+endfunction
