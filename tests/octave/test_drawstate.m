@@ -1,0 +1,86 @@
+## drawstate inside Octave: reading, setting and resetting the seed shared by
+## every sampling command, the rules for seed parts, and its messages.
+
+%!test
+%! s = drawstate ();
+%! assert (size (s), [3 1]);
+%! assert (class (s), "double");
+%! assert (drawstate (), s);
+
+%!test
+%! assert (drawstate ([1.9 -2.7 3]), [1; -2; 3]);
+%! assert (drawstate (), [1; -2; 3]);
+%! assert (drawstate ([1.9; -2.7; 3]), [1; -2; 3]);
+%! assert (drawstate (reshape ([4.5 -5.5 6], 1, 1, 3)), [4; -5; 6]);
+%! assert (drawstate (int8 ([1 2 3])), [1; 2; 3]);
+%! assert (drawstate (single ([7.9 8 9])), [7; 8; 9]);
+%! assert (drawstate ([4 5 6] + 2i), [4; 5; 6]);
+%! drawstate ([1 2 3]);
+%! assert (size (drawstate ()), [3 1]);
+
+%!test
+%! ## NaN gives 0 and values beyond 64 bits give the nearest end
+%! assert (drawstate ([NaN Inf -Inf]), [0; 2^63; -2^63]);
+%! assert (drawstate ([1e300 -1e300 -0.5]), [2^63; -2^63; 0]);
+%! assert (drawstate (uint64 ([18446744073709551615 0 1])), [2^63; 0; 1]);
+%! assert (drawstate ([2^53 -2^53 0]), [2^53; -2^53; 0]);
+
+%!test
+%! ## 0, -0 and an integer 0 reset the seed to the default
+%! d = drawstate (0);
+%! drawstate ([5 5 5]);
+%! assert (drawstate (-0), d);
+%! drawstate ([5 5 5]);
+%! assert (drawstate (int8 (0)), d);
+%! drawstate ([5 5 5]);
+%! drawstate (0);
+%! assert (drawstate (), d);
+
+%!test
+%! ## a refused call leaves the seed unchanged
+%! drawstate ([3 1 4]);
+%! for bad = {1, NaN, [], [1 2], [1 2 3 4], "abc", true, {1 2 3}, int8(1)}
+%!   try
+%!     drawstate (bad{1});
+%!     error ("accepted");
+%!   catch err
+%!     assert (! isempty (strfind (err.message, "seed must be 0 or a vector of 3 numbers.")));
+%!   end_try_catch
+%!   assert (drawstate (), [3; 1; 4]);
+%! endfor
+
+%!error <seed must be 0 or a vector of 3 numbers.> drawstate (1)
+%!error <seed must be 0 or a vector of 3 numbers.> drawstate (NaN)
+%!error <seed must be 0 or a vector of 3 numbers.> drawstate ([])
+%!error <seed must be 0 or a vector of 3 numbers.> drawstate ([1 2])
+%!error <seed must be 0 or a vector of 3 numbers.> drawstate ([1 2 3 4])
+%!error <Cannot handle sparse matrices.  Sorry.> drawstate (sparse ([1 2 3]))
+%!error <Usage: seed = drawstate; \(or\) drawstate\(new_seed\);> drawstate (1, 2)
+%!error <Usage: seed = drawstate; \(or\) drawstate\(new_seed\);> [a, b] = drawstate ()
+%!error <Usage: seed = drawstate; \(or\) drawstate\(new_seed\);> [a, b] = drawstate ([1 2 3])
+
+%!test
+%! ## one state for every sampling module: draws of one move the seed that
+%! ## drawstate reads, and a seed given back repeats the draws of all three
+%! s = drawstate ([21 0 0]);
+%! successdraw (0.5 * ones (1, 10), 100);
+%! t = drawstate ();
+%! assert (! isequal (s, t));
+%! shapedraw (ones (1, 10));
+%! u = drawstate ();
+%! assert (! isequal (t, u));
+%! urncounts ([0.5; 0.5] * ones (1, 10), 10);
+%! assert (! isequal (u, drawstate ()));
+%! p = rand (2, 3);
+%! q = rand (3, 20);
+%! q = q ./ sum (q);
+%! drawstate (u);
+%! a = {successdraw(p, int64 (500)), shapedraw(p), urncounts(q, 99)};
+%! drawstate (u);
+%! b = {successdraw(p, int64 (500)), shapedraw(p), urncounts(q, 99)};
+%! assert (a, b);
+
+%!test
+%! ## a part beyond 2^53 comes back as the nearest double
+%! s = drawstate (int64 ([9007199254740993 0 0]));
+%! assert (s(1), 2^53);
