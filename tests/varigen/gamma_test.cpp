@@ -1,0 +1,91 @@
+// Gamma draws of varigen against the exact distribution for shapes from 1e-3
+// to 1e6, and the out-of-domain shapes.
+#include "tests/varigen/fit.h"
+#include "varigen/varigen.h"
+
+#include <boost/math/distributions/gamma.hpp>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace {
+
+using varigen_test::chi_square_fit;
+using varigen_test::kSampleScale;
+
+// Fifty bins of equal probability, from the quantiles; where the lower
+// quantiles are below the smallest normal double (tiny shapes put half their
+// mass there), those bins are merged into the first, which also holds the
+// draws that underflow to 0.
+varigen_test::fit_result fit(double a, const std::vector<double>& draws) {
+  const boost::math::gamma_distribution<double> dist(a);
+  constexpr int kBins = 50;
+  std::vector<double> edges;
+  for (int i = 1; i < kBins; ++i) {
+    const double q = boost::math::quantile(dist, static_cast<double>(i) / kBins);
+    if (q > std::numeric_limits<double>::min()) edges.push_back(q);
+  }
+  std::vector<long> count(edges.size() + 1);
+  for (double x : draws) ++count[std::upper_bound(edges.begin(), edges.end(), x) - edges.begin()];
+  std::vector<double> prob;
+  double below = 0;
+  for (double e : edges) {
+    const double c = boost::math::cdf(dist, e);
+    prob.push_back(c - below);
+    below = c;
+  }
+  prob.push_back(1 - below);
+  return chi_square_fit(prob, count);
+}
+
+class GammaGrid : public ::testing::TestWithParam<double> {};
+
+TEST_P(GammaGrid, MatchesTheExactDistribution) {
+  const double a = GetParam();
+  SetSeed(static_cast<std::int64_t>(a * 1000) + 1, 2, 0);
+  std::vector<double> x(1000000 / kSampleScale);
+  for (auto& v : x) {
+    v = GammaRand(a);
+    ASSERT_GE(v, 0.0) << "a = " << a;
+    ASSERT_TRUE(std::isfinite(v)) << "a = " << a;
+  }
+  const auto r = fit(a, x);
+  EXPECT_TRUE(r.passed()) << "a = " << a << ": " << r.detail;
+}
+
+// Below 1 the boost, at and above 1 Marsaglia and Tsang directly; the
+// largest shapes keep their spread only if v - 1 is formed without rounding
+// it away.
+INSTANTIATE_TEST_SUITE_P(Shapes, GammaGrid,
+                         ::testing::Values(1e-3, 0.01, 0.1, 0.5, 0.9, 0.999999, 1.0, 1.000001, 1.5, 2.5, 10.0,
+                                           100.0, 1e4, 1e6),
+                         [](const auto& info) { return "shape" + std::to_string(info.index); });
+
+// Shape 0 is the limit, a point mass at 0; +Inf gives +Inf; negative, -Inf
+// and NaN shapes give NaN.
+TEST(Gamma, OutOfDomainShapes) {
+  const double inf = std::numeric_limits<double>::infinity();
+  EXPECT_EQ(GammaRand(0.0), 0.0);
+  EXPECT_EQ(GammaRand(-0.0), 0.0);
+  EXPECT_EQ(GammaRand(inf), inf);
+  for (double a : {-1e-300, -0.5, -1.0, -1e300, -inf, std::numeric_limits<double>::quiet_NaN()})
+    EXPECT_TRUE(std::isnan(GammaRand(a))) << "a = " << a;
+}
+
+// Shapes at the ends of the doubles: a subnormal shape and a huge one give
+// finite, non-negative draws, the huge one close to its shape.
+TEST(Gamma, ExtremeShapes) {
+  SetSeed(8, 0, 0);
+  for (int i = 0; i < 1000; ++i) {
+    const double tiny = GammaRand(5e-324);
+    EXPECT_TRUE(tiny >= 0.0 && std::isfinite(tiny));
+    const double huge = GammaRand(1e300);
+    EXPECT_NEAR(huge / 1e300, 1.0, 1e-140);
+  }
+}
+
+}  // namespace
