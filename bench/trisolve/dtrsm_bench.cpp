@@ -1,10 +1,12 @@
 // dtrsm_ of the 64-bit OpenBLAS called directly on an m-by-m lower triangle
 // with n right-hand sides: the solve alone (the right-hand sides are restored
-// outside the timed region), and the copy of b into x followed by the solve,
-// which is the work fwdsubst does.
+// outside the timed region); the copy of b into x followed by the solve; and
+// the same into a freshly allocated, cleared x, which is the work fwdsubst
+// does inside a host that creates its result.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -32,10 +34,10 @@ System make_system(std::int64_t m, std::int64_t n) {
   return s;
 }
 
-void solve(System& s) {
+void solve(const System& s, double* x) {
   const char side = 'L', uplo = 'L', transa = 'N', diag = 'N';
   const double alpha = 1.0;
-  dtrsm_(&side, &uplo, &transa, &diag, &s.m, &s.n, &alpha, s.T.data(), &s.m, s.x.data(), &s.m);
+  dtrsm_(&side, &uplo, &transa, &diag, &s.m, &s.n, &alpha, s.T.data(), &s.m, x, &s.m);
 }
 
 void BM_dtrsm_direct(benchmark::State& state) {
@@ -44,7 +46,7 @@ void BM_dtrsm_direct(benchmark::State& state) {
     state.PauseTiming();
     std::memcpy(s.x.data(), s.b.data(), s.b.size() * sizeof(double));
     state.ResumeTiming();
-    solve(s);
+    solve(s, s.x.data());
     benchmark::DoNotOptimize(s.x.data());
   }
 }
@@ -53,8 +55,19 @@ void BM_copy_and_dtrsm(benchmark::State& state) {
   System s = make_system(state.range(0), state.range(1));
   for (auto _ : state) {
     std::memcpy(s.x.data(), s.b.data(), s.b.size() * sizeof(double));
-    solve(s);
+    solve(s, s.x.data());
     benchmark::DoNotOptimize(s.x.data());
+  }
+}
+
+void BM_fresh_copy_and_dtrsm(benchmark::State& state) {
+  System s = make_system(state.range(0), state.range(1));
+  for (auto _ : state) {
+    double* x = static_cast<double*>(std::calloc(s.b.size(), sizeof(double)));
+    std::memcpy(x, s.b.data(), s.b.size() * sizeof(double));
+    solve(s, x);
+    benchmark::DoNotOptimize(x);
+    std::free(x);
   }
 }
 
@@ -64,6 +77,8 @@ void BM_copy_and_dtrsm(benchmark::State& state) {
 BENCHMARK(BM_dtrsm_direct)->Args({2000, 2000})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)
     ->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_copy_and_dtrsm)->Args({2000, 2000})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)
+    ->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_fresh_copy_and_dtrsm)->Args({2000, 2000})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)
     ->Repetitions(5)->ReportAggregatesOnly(true);
 
 BENCHMARK_MAIN();

@@ -12,11 +12,11 @@ bench="${BUILD_DIR:-build/cmake/default}/bench/trisolve/trisolve_bench"
 modules="${MODULE_DIR:-build/octave}"
 echo "OpenBLAS threads: $OPENBLAS_NUM_THREADS"
 json=$("$bench" --benchmark_format=json 2>/dev/null)
-read -r direct copy < <(python3 -c '
+read -r direct copy fresh < <(python3 -c '
 import json, sys
 r = {b["run_name"].split("/")[0]: b["real_time"] for b in json.load(sys.stdin)["benchmarks"]
      if b.get("aggregate_name") == "median"}
-print(r["BM_dtrsm_direct"], r["BM_copy_and_dtrsm"])' <<<"$json")
+print(r["BM_dtrsm_direct"], r["BM_copy_and_dtrsm"], r["BM_fresh_copy_and_dtrsm"])' <<<"$json")
 octave-cli --norc --no-history --quiet \
-  --eval "addpath('$modules'); addpath('bench/trisolve'); bench_trisolve($direct, $copy)" 2>&1 \
+  --eval "addpath('$modules'); addpath('bench/trisolve'); bench_trisolve($direct, $copy, $fresh)" 2>&1 \
   | grep -v "execution_exception"
