@@ -18,7 +18,7 @@ constexpr double kFalseAlarm = 1e-6;  // per case
 
 // The sanitizer build runs the samplers several times slower.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr long kSampleScale = 10;
+constexpr long kSampleScale = 4;
 #else
 constexpr long kSampleScale = 1;
 #endif
