@@ -27,6 +27,6 @@ for s = 1:rows (sets)
             1e3 * ours, 1e3 * peer);
   endfor
   ## logfact (x, 0) sums no terms: its time is what any command pays the host
-  ## for taking 10^7 doubles in and a 10^7 result out.
-  printf ("  host's share of a call (logfact (x, 0), no terms): %6.1f ms\n", 1e3 * best_time (@(x) logfact (x, 0), x));
+  ## for taking 10^7 doubles in and a 10^7 result out, plus a bare loop.
+  printf ("  a call that computes nothing (logfact (x, 0)): %6.1f ms\n", 1e3 * best_time (@(x) logfact (x, 0), x));
 endfor
