@@ -47,6 +47,11 @@ void mexFunction(int, mxArray*[], int nrhs, const mxArray* prhs[]) {
   if (toolbox::element_count(prhs[5]) != 1) mexErrMsgTxt("lbfgs_end must be an int32 scalar.");
   if (!dense_double(P_in)) mexErrMsgTxt("P must be a dense double matrix.");
   if (!dense_double(Q_in)) mexErrMsgTxt("Q must be a dense double matrix.");
+#if defined(TOOLBOX_HOST_OCTAVE)
+  // Octave stores complex elements interleaved and hands a module a separate
+  // copy of the real part: a write into it would be lost.
+  if (mxIsComplex(P_in) || mxIsComplex(Q_in)) mexErrMsgTxt("P and Q must be real.");
+#endif
   const std::uint64_t height = first_dimension(P_in);
   if (height > kMaxRows) mexErrMsgTxt("P must have at most 2147483647 rows.");
   if (first_dimension(Q_in) != height) mexErrMsgTxt("Q must have as many rows as P.");
