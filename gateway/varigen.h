@@ -1,8 +1,10 @@
 // The random-variate library that the sampling modules load: one instance per
 // host process, so its generator state is shared by every sampling command.
 // Every draw advances the state; the same seed followed by the same calls gives
-// the same variates. Behaviour outside the distributions' domains is documented
-// with the library (varigen/varigen.h).
+// the same variates. The seed's three parts are the generator's key, counter and
+// position (words used); the default seed, at load and after ResetSeed, is
+// (0, 0, 0). The methods, and the behaviour outside the distributions' domains,
+// are documented with the library (varigen/varigen.h).
 #pragma once
 
 #include <cstdint>

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace varigen {
 
@@ -143,17 +144,26 @@ double log_ratio_to_mode(const btrd_setup& s, std::uint64_t n, double p, std::in
          stirling_correction(static_cast<double>(k)) - stirling_correction(static_cast<double>(n - k)) + s.fc_m;
 }
 
+// floor(x) for |x| < 2^63, by truncation and a correction: cheaper than
+// std::floor followed by a conversion on processors without SSE4.1.
+inline std::int64_t floor_to_int(double x) {
+  const std::int64_t t = static_cast<std::int64_t>(x);
+  return t - (x < static_cast<double>(t));
+}
+
 // Hoermann's BTRD; returns the draw for p <= 0.5, n p >= 10.
 std::uint64_t binomial_btrd(const btrd_setup& s, std::uint64_t n, double p) {
-  const double lowest = -static_cast<double>(s.m);    // offsets j keep m + j in [0, n]
-  const double highest = static_cast<double>(n - s.m);
+  // Offsets j keep m + j in [0, n]; m is at most 2^63 and n - m below 2^64.
+  constexpr std::uint64_t kInt64Max = std::numeric_limits<std::int64_t>::max();
+  const std::int64_t lowest = s.m > kInt64Max ? std::numeric_limits<std::int64_t>::min() : -static_cast<std::int64_t>(s.m);
+  const std::int64_t highest = n - s.m > kInt64Max ? std::numeric_limits<std::int64_t>::max() : static_cast<std::int64_t>(n - s.m);
   for (;;) {
     double V = uniform();
     double U;
     if (V <= s.u_rv_r) {  // 1: quick acceptance inside the box
       U = V * s.v_r_inv - 0.43;
-      const double j = std::floor((2 * s.a / (0.5 - std::fabs(U)) + s.b) * U + s.c_m);
-      if (j >= lowest && j <= highest) return s.m + static_cast<std::uint64_t>(static_cast<std::int64_t>(j));
+      const std::int64_t j = floor_to_int((2 * s.a / (0.5 - std::fabs(U)) + s.b) * U + s.c_m);
+      if (j >= lowest && j <= highest) return s.m + static_cast<std::uint64_t>(j);
       continue;
     }
     if (V >= s.v_r) {  // 2: a point of the hat outside the box
@@ -164,9 +174,10 @@ std::uint64_t binomial_btrd(const btrd_setup& s, std::uint64_t n, double p) {
       V = uniform() * s.v_r;
     }
     const double us = 0.5 - std::fabs(U);  // 3.0
-    const double jd = std::floor((2 * s.a / us + s.b) * U + s.c_m);
-    if (!(jd >= lowest && jd <= highest)) continue;
-    const std::int64_t j = static_cast<std::int64_t>(jd);
+    const double x = (2 * s.a / us + s.b) * U + s.c_m;  // U near +-0.5 can put x far out
+    if (!(x >= -9.2e18 && x <= 9.2e18)) continue;
+    const std::int64_t j = floor_to_int(x);
+    if (j < lowest || j > highest) continue;
     const std::uint64_t k = s.m + static_cast<std::uint64_t>(j);
     const double us2 = us * us;
     V = V * s.alpha * us2 / (s.a + s.b * us2);  // V alpha / (a / us^2 + b)
