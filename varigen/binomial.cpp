@@ -32,6 +32,7 @@ struct btrd_setup {
   double m1;         // m + 1 (A in the acceptance test)
   double nm1;        // n - m + 1 (B in the acceptance test)
   double fc_m;       // fc(m) + fc(n - m)
+  std::int64_t j_lowest, j_highest;  // offsets that keep m + j in [0, n]
 };
 
 // Inversion for count n and p <= 0.5 with n p < 10: cdf[k] = P(X <= k) for
@@ -105,6 +106,10 @@ void prepare_btrd(std::uint64_t n, double p, btrd_setup* s) {
   s->u_rv_r = 0.86 * s->v_r;
   s->m1 = static_cast<double>(s->m) + 1;
   s->nm1 = static_cast<double>(n - s->m) + 1;
+  // m is at most 2^63 and n - m below 2^64: the bounds saturate.
+  constexpr std::uint64_t kInt64Max = std::numeric_limits<std::int64_t>::max();
+  s->j_lowest = s->m > kInt64Max ? std::numeric_limits<std::int64_t>::min() : -static_cast<std::int64_t>(s->m);
+  s->j_highest = n - s->m > kInt64Max ? std::numeric_limits<std::int64_t>::max() : static_cast<std::int64_t>(n - s->m);
   s->fc_m = stirling_correction(static_cast<double>(s->m)) + stirling_correction(static_cast<double>(n - s->m));
 }
 
@@ -151,21 +156,25 @@ inline std::int64_t floor_to_int(double x) {
   return t - (x < static_cast<double>(t));
 }
 
-// Hoermann's BTRD; returns the draw for p <= 0.5, n p >= 10.
-std::uint64_t binomial_btrd(const btrd_setup& s, std::uint64_t n, double p) {
-  // Offsets j keep m + j in [0, n]; m is at most 2^63 and n - m below 2^64.
-  constexpr std::uint64_t kInt64Max = std::numeric_limits<std::int64_t>::max();
-  const std::int64_t lowest = s.m > kInt64Max ? std::numeric_limits<std::int64_t>::min() : -static_cast<std::int64_t>(s.m);
-  const std::int64_t highest = n - s.m > kInt64Max ? std::numeric_limits<std::int64_t>::max() : static_cast<std::int64_t>(n - s.m);
-  for (;;) {
-    double V = uniform();
-    double U;
-    if (V <= s.u_rv_r) {  // 1: quick acceptance inside the box
-      U = V * s.v_r_inv - 0.43;
-      const std::int64_t j = floor_to_int((2 * s.a / (0.5 - std::fabs(U)) + s.b) * U + s.c_m);
-      if (j >= lowest && j <= highest) return s.m + static_cast<std::uint64_t>(j);
+// Step 1 of BTRD, the quick acceptance inside the box (V <= u_r v_r): the
+// draw m + j, when j keeps it within [0, n] (always, for n p >= 10).
+inline bool btrd_box(const btrd_setup& s, double V, std::uint64_t* k) {
+  const double U = V * s.v_r_inv - 0.43;
+  const std::int64_t j = floor_to_int((2 * s.a / (0.5 - std::fabs(U)) + s.b) * U + s.c_m);
+  *k = s.m + static_cast<std::uint64_t>(j);
+  return j >= s.j_lowest && j <= s.j_highest;
+}
+
+// Steps 2 and 3 of BTRD, for a V beyond the box, and every draw after a
+// rejection; kept out of line so that the box path stays short.
+__attribute__((noinline)) std::uint64_t btrd_beyond_the_box(const btrd_setup& s, std::uint64_t n, double p, double V) {
+  for (;; V = uniform()) {
+    std::uint64_t k;
+    if (V <= s.u_rv_r) {
+      if (btrd_box(s, V, &k)) return k;
       continue;
     }
+    double U;
     if (V >= s.v_r) {  // 2: a point of the hat outside the box
       U = uniform() - 0.5;
     } else {
@@ -177,8 +186,8 @@ std::uint64_t binomial_btrd(const btrd_setup& s, std::uint64_t n, double p) {
     const double x = (2 * s.a / us + s.b) * U + s.c_m;  // U near +-0.5 can put x far out
     if (!(x >= -9.2e18 && x <= 9.2e18)) continue;
     const std::int64_t j = floor_to_int(x);
-    if (j < lowest || j > highest) continue;
-    const std::uint64_t k = s.m + static_cast<std::uint64_t>(j);
+    if (j < s.j_lowest || j > s.j_highest) continue;
+    k = s.m + static_cast<std::uint64_t>(j);
     const double us2 = us * us;
     V = V * s.alpha * us2 / (s.a + s.b * us2);  // V alpha / (a / us^2 + b)
     const std::uint64_t km = j < 0 ? static_cast<std::uint64_t>(-j) : static_cast<std::uint64_t>(j);
@@ -200,6 +209,14 @@ std::uint64_t binomial_btrd(const btrd_setup& s, std::uint64_t n, double p) {
     if (V > t + rho) continue;
     if (V <= log_ratio_to_mode(s, n, p, j)) return k;  // 3.3, 3.4
   }
+}
+
+// Hoermann's BTRD; returns the draw for p <= 0.5, n p >= 10.
+inline std::uint64_t binomial_btrd(const btrd_setup& s, std::uint64_t n, double p) {
+  const double V = uniform();
+  std::uint64_t k;
+  if (V <= s.u_rv_r && btrd_box(s, V, &k)) return k;
+  return btrd_beyond_the_box(s, n, p, V);
 }
 
 // Inversion by sequential search of the cumulative probabilities; the table
