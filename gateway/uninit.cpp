@@ -24,6 +24,12 @@ void resize_buffers(mxArray* a, std::uint64_t bytes, mxComplexity complexity) {
 }  // namespace
 
 mxArray* mxCreateNumericArrayE(mwSize ndim, const mwSize* dims, mxClassID classid, mxComplexity complexity) {
+#if defined(TOOLBOX_HOST_OCTAVE)
+  // Octave would copy a large result once more on return; an array it makes
+  // itself costs one clearing pass instead (see gateway/mexapi.h).
+  if (toolbox_octave::worth_adopting(ndim, dims, classid, complexity))
+    return toolbox_octave::create_numeric_array(ndim, dims, classid, complexity);
+#endif
   mwSize* ones = static_cast<mwSize*>(mxMalloc(sizeof(mwSize) * static_cast<std::uint64_t>(ndim)));
   std::uint64_t count = 1;
   for (std::uint64_t i = 0; i < static_cast<std::uint64_t>(ndim); ++i) {
