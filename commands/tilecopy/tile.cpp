@@ -32,6 +32,11 @@ void tilecopy(void* destination, const void* source, std::uint64_t k, const std:
               const std::uint64_t* S, const std::uint64_t* s, const std::uint64_t* r) {
   unsigned char* d = static_cast<unsigned char*>(destination);
   const unsigned char* src = static_cast<const unsigned char*>(source);
+  // A level of one slice repeated once is the level below it, byte for byte,
+  // and its memrep copies nothing: go straight down, so that the recursion is
+  // only as deep as the dimensions that tile and an array with very many
+  // singleton dimensions cannot exhaust the stack.
+  while (k > 1 && s[k - 1] == 1 && r[k - 1] == 1) --k;
   if (k == 1) {
     std::memcpy(d, src, S[0]);  // one source column
     memrep(d, S[0], r[0]);

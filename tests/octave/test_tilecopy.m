@@ -145,3 +145,9 @@
 %! catch
 %! end_try_catch
 %! assert (tilecopy (7, 2), 7 * ones (2));
+
+%!test
+%! ## Very many singleton dimensions.
+%! A = reshape (int8 ([1 2]), [ones(1, 100000) 2]);
+%! assert (tilecopy (A, 1), A);
+%! assert (tilecopy (A, 2, 1, 3), repmat (A, 2, 1, 3));

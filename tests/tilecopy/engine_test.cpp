@@ -198,17 +198,36 @@ TEST(Tilecopy, AZeroSourceDimensionWritesNothing) {
   }
 }
 
+TEST(Tilecopy, ManySingletonDimensionsDoNotDeepenTheRecursion) {
+  // 300000 dimensions of one slice each, repeated once, around two that tile.
+  const std::size_t k = 300000;
+  std::vector<std::uint64_t> s(k, 1), r(k, 1);
+  s[0] = 2;
+  r[1] = 3;
+  s[k - 1] = 2;
+  r[k - 2] = 2;
+  const Tables t = tables(8, s, r);
+  const std::vector<unsigned char> src = numbered_bytes(32);
+  std::vector<unsigned char> dst(t.T.back() + kGuard, kUnwritten);
+  tilecopy(dst.data(), src.data(), k, t.T.data(), t.S.data(), s.data(), r.data());
+  // As a 2-by-3-by-2-by-2 tiling (2, 1, 2, 1) of a 2-by-1-by-1-by-2 source.
+  const std::vector<unsigned char> want = tiling::by_definition(src.data(), 8, {2, 1, 1, 2}, {1, 3, 2, 1});
+  ASSERT_EQ(t.T.back(), want.size());
+  EXPECT_TRUE(std::equal(want.begin(), want.end(), dst.begin()));
+  for (std::size_t i = want.size(); i < dst.size(); ++i) ASSERT_EQ(dst[i], kUnwritten);
+}
+
 TEST(Tilecopy, RandomShapesMatchTheDefinition) {
   std::mt19937_64 rng(20261220);
   auto pick = [&](std::uint64_t lo, std::uint64_t hi) { return std::uniform_int_distribution<std::uint64_t>(lo, hi)(rng); };
   const std::size_t sizes[] = {1, 2, 4, 8, 16, 3};
   for (int trial = 0; trial < 400; ++trial) {
-    const std::size_t k = pick(1, 4);
+    const std::size_t k = pick(1, 5);
     const std::size_t e = sizes[pick(0, 5)];
     std::vector<std::uint64_t> s(k), r(k);
     for (std::size_t j = 0; j < k; ++j) {
       s[j] = pick(0, 9) == 0 ? 0 : pick(1, k == 1 ? 400 : 6);
-      r[j] = pick(1, 5);
+      r[j] = pick(0, 2) == 0 ? 1 : pick(1, 5);
     }
     if (trial % 10 == 0) s[0] = pick(100, 300);  // columns past the linear threshold
     std::size_t n = e;
