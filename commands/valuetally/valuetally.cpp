@@ -30,12 +30,25 @@ std::uint64_t maximum_of(const T* x, std::uint64_t count) {
   std::uint64_t max = value_of(x[0]);
   if constexpr (std::is_floating_point_v<T>) {
     T bound = static_cast<T>(max);
-    for (std::uint64_t i = 1; i < count; ++i) {
-      if (x[i] > bound) {
-        max = value_of(x[i]);
-        bound = static_cast<T>(max);
+    auto replace_from = [&](std::uint64_t begin, std::uint64_t end) {
+      for (std::uint64_t i = begin; i < end; ++i) {
+        if (x[i] > bound) {
+          max = value_of(x[i]);
+          bound = static_cast<T>(max);
+        }
       }
+    };
+    // A block in which no element is greater than the bound changes nothing;
+    // that test runs without branches, and only blocks that pass it are
+    // walked element by element.
+    constexpr std::uint64_t kBlock = 64;
+    std::uint64_t i = 1;
+    for (; i + kBlock <= count; i += kBlock) {
+      bool greater = false;
+      for (std::uint64_t k = i; k < i + kBlock; ++k) greater |= x[k] > bound;
+      if (greater) replace_from(i, i + kBlock);
     }
+    replace_from(i, count);
   } else {
     for (std::uint64_t i = 1; i < count; ++i) {
       const std::uint64_t v = value_of(x[i]);
@@ -45,13 +58,45 @@ std::uint64_t maximum_of(const T* x, std::uint64_t count) {
   return max;
 }
 
+// The slot (v - 1) of an element, on the quick road: a floating-point element
+// from 1 up to below 2^63 truncates as the count conversion does; every other
+// one gives 2^64 - 1, above every width, and is looked at again by tally.
+template <class T>
+std::uint64_t quick_slot(T e) {
+  if constexpr (std::is_floating_point_v<T>) {
+    const bool plain = e >= T(1) && e < static_cast<T>(9223372036854775808.0);
+    return static_cast<std::uint64_t>(static_cast<std::int64_t>(plain ? e : T(0))) - 1;
+  } else {
+    return value_of(e) - 1;
+  }
+}
+
+// Counts into the row. Four elements at a time share one bounds test; when it
+// fails, the four are taken again one by one in order by the exact conversion,
+// so that the first element out of bounds ends the call (whatever the four
+// added before that is discarded with the row).
 template <class T>
 void tally(const T* x, std::uint64_t count, std::uint64_t width, double* h) {
-  for (std::uint64_t i = 0; i < count; ++i) {
+  auto exact = [&](std::uint64_t i) {
     const std::uint64_t slot = value_of(x[i]) - 1;  // v = 0 wraps above every width
     if (slot >= width) mexErrMsgTxt("value out of bounds");
     h[slot] += 1.0;
+  };
+  std::uint64_t i = 0;
+  for (; i + 4 <= count; i += 4) {
+    const std::uint64_t s0 = quick_slot(x[i]), s1 = quick_slot(x[i + 1]);
+    const std::uint64_t s2 = quick_slot(x[i + 2]), s3 = quick_slot(x[i + 3]);
+    const std::uint64_t hi01 = s0 > s1 ? s0 : s1, hi23 = s2 > s3 ? s2 : s3;
+    if ((hi01 > hi23 ? hi01 : hi23) < width) {
+      h[s0] += 1.0;
+      h[s1] += 1.0;
+      h[s2] += 1.0;
+      h[s3] += 1.0;
+    } else {
+      for (std::uint64_t k = i; k < i + 4; ++k) exact(k);
+    }
   }
+  for (; i < count; ++i) exact(i);
 }
 
 // The width given as n: its one element read in its own class, a floating-point

@@ -119,6 +119,33 @@ TEST(Valuetally, Tallies) {
   for (const Case& c : cases) EXPECT_EQ(row_of(call(1, c.args.list())), c.expected) << c.args.what;
 }
 
+// Long floating-point arrays, so that the maximum is found across many blocks:
+// fractions, a single largest element anywhere, and the NaN and negative
+// elements that never replace a maximum once it is set.
+TEST(Valuetally, TheMaximumOfLongFloatingPointArrays) {
+  std::mt19937_64 rng(11);
+  std::uniform_real_distribution<double> fraction(1.0, 50.0);
+  for (std::size_t length : {63, 64, 65, 200, 1000}) {
+    for (std::size_t peak : {std::size_t{0}, std::size_t{1}, length / 2, length - 1}) {
+      std::vector<double> x(length);
+      for (double& e : x) e = fraction(rng);
+      x[peak] = 77.9;
+      std::vector<double> expected(77, 0.0);
+      for (double e : x) expected[static_cast<std::size_t>(e) - 1] += 1.0;
+      EXPECT_EQ(row_of(call(1, {row(x).get()})), expected) << length << " peak at " << peak;
+      std::vector<float> xf(x.begin(), x.end());
+      EXPECT_EQ(row_of(call(1, {numeric<float>({1, length}, xf).get()})), expected) << length << " single";
+    }
+    std::vector<double> x(length, 2.0);
+    x[0] = kNaN;  // a NaN first: the maximum starts at 0 and becomes 2
+    EXPECT_EQ(call(1, {row(x).get()}).error, "value out of bounds") << length;
+    x[0] = -1.0;  // -1 first: the maximum starts at 2^64 - 1 and stays
+    CallResult r = call(1, {row(x).get()});
+    EXPECT_FALSE(r.ok());
+    EXPECT_NE(r.error, "value out of bounds") << length;
+  }
+}
+
 TEST(Valuetally, TheRowIsStoredWhenNoOutputIsAsked) {
   CallResult r = call(0, {row({2, 2}).get()});
   ASSERT_TRUE(r.ok()) << r.error;
