@@ -9,7 +9,10 @@ Z = A + 1i * A;
 printf ("complex: same as repmat (Z, [2 2 2]): %d\n", isequal (tilecopy (Z, [2 2 2]), repmat (Z, [2 2 2])));
 printf ("tilecopy ('ab', 2, 2), handed to repmat:\n");
 disp (tilecopy ("ab", 2, 2));
-x = rand (1000);
-tic; B = tilecopy (x, 4, 4); t1 = toc;
-tic; C = repmat (x, 4, 4); t2 = toc;
-printf ("1000x1000 by [4 4]: tilecopy %.1f ms, repmat %.1f ms, equal %d\n", 1e3 * t1, 1e3 * t2, isequal (B, C));
+printf ("tilecopy (A, [2; 3]) reads one count from a column (a 2-by-2 tiling): size %s\n", ...
+        mat2str (size (tilecopy (A, [2; 3]))));
+try
+  tilecopy (A, -1);
+catch err
+  printf ("tilecopy (A, -1): %s\n", err.message);
+end_try_catch
