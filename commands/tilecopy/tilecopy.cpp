@@ -65,6 +65,38 @@ void readsizearray(std::uint64_t* counts, const mxArray* a, std::uint64_t how_ma
   }
 }
 
+// The replication counts of the size arguments prhs[1..nrhs-1]: a table of
+// d = max(k, N) entries, N of them read and the rest 1. One argument gives as
+// many counts as it has columns, a single count standing for two; several
+// give all their elements, one argument after another.
+std::uint64_t* replication_counts(int nrhs, const mxArray* prhs[], std::uint64_t k, std::uint64_t& N,
+                                  std::uint64_t& d) {
+  std::uint64_t* r;
+  if (nrhs == 2) {
+    N = static_cast<std::uint64_t>(mxGetN(prhs[1]));
+    d = N > k ? N : k;
+    r = table(d);
+    readsizearray(r, prhs[1], N);
+    if (N == 1) {  // one count: a square tiling
+      r[1] = r[0];
+      N = 2;
+    }
+  } else {
+    N = 0;
+    for (int i = 1; i < nrhs; ++i) N += static_cast<std::uint64_t>(mxGetNumberOfElements(prhs[i]));
+    d = N > k ? N : k;
+    r = table(d);
+    std::uint64_t at = 0;
+    for (int i = 1; i < nrhs; ++i) {
+      const std::uint64_t n = static_cast<std::uint64_t>(mxGetNumberOfElements(prhs[i]));
+      readsizearray(r + at, prhs[i], n);
+      at += n;
+    }
+  }
+  for (std::uint64_t j = N; j < d; ++j) r[j] = 1;
+  return r;
+}
+
 std::uint64_t product_or_refuse(std::uint64_t a, std::uint64_t b) {
   std::uint64_t p;
   if (__builtin_mul_overflow(a, b, &p)) mexErrMsgTxt(kTooLarge);
@@ -135,29 +167,7 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
 
   std::uint64_t N;  // counts read
   std::uint64_t d;  // dimensions of B
-  std::uint64_t* r;
-  if (nrhs == 2) {
-    N = static_cast<std::uint64_t>(mxGetN(prhs[1]));
-    d = N > k ? N : k;
-    r = table(d);
-    readsizearray(r, prhs[1], N);
-    if (N == 1) {  // one count: a square tiling
-      r[1] = r[0];
-      N = 2;
-    }
-  } else {
-    N = 0;
-    for (int i = 1; i < nrhs; ++i) N += static_cast<std::uint64_t>(mxGetNumberOfElements(prhs[i]));
-    d = N > k ? N : k;
-    r = table(d);
-    std::uint64_t at = 0;
-    for (int i = 1; i < nrhs; ++i) {
-      const std::uint64_t n = static_cast<std::uint64_t>(mxGetNumberOfElements(prhs[i]));
-      readsizearray(r + at, prhs[i], n);
-      at += n;
-    }
-  }
-  for (std::uint64_t j = N; j < d; ++j) r[j] = 1;
+  std::uint64_t* r = replication_counts(nrhs, prhs, k, N, d);
 
   std::uint64_t* t = table(d);  // B's dimensions
   std::uint64_t f = 1;          // repeats of the k-dimensional block along the trailing dimensions
