@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "gateway/data.h"
 #include "gateway/mexapi.h"
 #include "gateway/numeric.h"
 
@@ -36,10 +37,10 @@ void mexFunction(int, mxArray*[], int nrhs, const mxArray* prhs[]) {
   const mxArray* q_in = prhs[1];
   const mxArray* P_in = prhs[2];
   const mxArray* Q_in = prhs[3];
-  const double* p = static_cast<const double*>(mxGetData(p_in));
-  const double* q = static_cast<const double*>(mxGetData(q_in));
-  double* P = static_cast<double*>(mxGetData(P_in));
-  double* Q = static_cast<double*>(mxGetData(Q_in));
+  const double* p = static_cast<const double*>(toolbox::data_address(p_in));
+  const double* q = static_cast<const double*>(toolbox::data_address(q_in));
+  double* P = static_cast<double*>(toolbox::data_address(P_in));
+  double* Q = static_cast<double*>(toolbox::data_address(Q_in));
   (void)scalar_of(prhs[4]);  // z
   const double end = scalar_of(prhs[5]);
   if (!mxIsClass(prhs[5], "int32")) mexErrMsgTxt("lbfgs_end must be int32");

@@ -107,13 +107,12 @@ std::uint64_t width_from(const mxArray* n) {
   const mxClassID cls = mxGetClassID(n);
   if (cls == mxLOGICAL_CLASS) return static_cast<std::uint64_t>(mxGetLogicals(n)[0]);
   if (cls == mxCHAR_CLASS) return static_cast<std::uint64_t>(mxGetChars(n)[0]);
+  if (!toolbox::is_numeric_class(cls)) mexErrMsgTxt("n is not a supported type");
   std::uint64_t width = 0;
-  const void* data = mxGetData(n);
-  const bool numeric = toolbox::dispatch_numeric(cls, [&](auto* tag) {
+  toolbox::dispatch_numeric(cls, [&](auto* tag) {
     using T = std::remove_pointer_t<decltype(tag)>;
-    width = value_of(static_cast<const T*>(data)[0]);
+    width = value_of(static_cast<const T*>(mxGetData(n))[0]);
   });
-  if (!numeric) mexErrMsgTxt("n is not a supported type");
   return width;
 }
 
@@ -142,7 +141,6 @@ void mexFunction(int, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
 
   std::uint64_t width = 0;
   double* h = nullptr;
-  const void* data = mxGetData(x);
   if (nrhs == 2) {
     const mxArray* n = prhs[1];
     if (toolbox::element_count(n) != 1) mexErrMsgTxt("n is not scalar.");
@@ -154,12 +152,13 @@ void mexFunction(int, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
     if (count > 0) {
       toolbox::dispatch_numeric(cls, [&](auto* tag) {
         using T = std::remove_pointer_t<decltype(tag)>;
-        width = maximum_of(static_cast<const T*>(data), count);
+        width = maximum_of(static_cast<const T*>(mxGetData(x)), count);
       });
     }
     h = create_row(plhs, width);  // an empty x gives a 1-by-0 row
   }
 
+  const void* data = mxGetData(x);  // x is numeric here
   toolbox::dispatch_numeric(cls, [&](auto* tag) {
     using T = std::remove_pointer_t<decltype(tag)>;
     tally(static_cast<const T*>(data), count, width, h);

@@ -27,6 +27,12 @@
 %! aliascheck (x, x);
 %! assert (ans, 1);
 
+%!test
+%! ## function handles and objects have no data buffer of their own
+%! assert (aliascheck (@sin, @cos), 1);
+%! assert (aliascheck (@sin, [1 2]), 0);
+%! assert (aliascheck (containers.Map (), 1), 0);
+
 %!error <usage: aliascheck\(a,b\)> aliascheck ()
 %!error <usage: aliascheck\(a,b\)> aliascheck (1)
 %!error <usage: aliascheck\(a,b\)> aliascheck (1, 2, 3)

@@ -89,6 +89,10 @@
 %!   {p, q, P, Q, 0, intmin("int32")},          "lbfgs_end must be between 1 and the number of columns of P and Q."
 %!   {p, q, P, Q(:, 1:3), 0, int32(4)},         "lbfgs_end must be between 1 and the number of columns of P and Q."
 %!   {p, q, P(:, 1:3), Q, 0, int32(4)},         "lbfgs_end must be between 1 and the number of columns of P and Q."
+%!   {@sin, q, P, Q, 0, int32(2)},              "p must be a dense double array with at least size(P,1) elements."
+%!   {p, q, containers.Map(), Q, 0, int32(2)},  "P must be a dense double matrix."
+%!   {p, q, P, @cos, @sin, int32(2)},           "Q must be a dense double matrix."
+%!   {p, q, P, Q, 0, @sin},                     "lbfgs_end must be int32"
 %!   {p, q, P, Q, 0},                           "Usage: pairstore(p, q, P, Q, z, lbfgs_end)"
 %!   {},                                        "Usage: pairstore(p, q, P, Q, z, lbfgs_end)"
 %! };

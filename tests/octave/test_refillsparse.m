@@ -68,3 +68,6 @@
 %!error <Usage: s = refillsparse\(s,v\) where numel\(v\) == nnz\(s\)> refillsparse (sparse (1), 1, 2)
 %!error <Usage: s = refillsparse\(s,v\) where numel\(v\) == nnz\(s\)> [a, b] = refillsparse (sparse (1), 1, 2)
 %!error <Too many output arguments\.> [a, b] = refillsparse (sparse (1), 1)
+%!error <Input argument 1 must be sparse\.> refillsparse (@sin, 1)
+%!error <Input argument 2 must be of type double\.> refillsparse (sparse (1), @sin)
+%!error <Input argument 2 must be of type double\.> refillsparse (sparse (1), containers.Map ())

@@ -96,3 +96,8 @@
 %!error <First argument is not a supported type> valuetally ({1})
 %!error <First argument is not a supported type> valuetally (true, 3)
 %!error <n is not a supported type> valuetally (1, {2})
+%!error <First argument is not a supported type> valuetally (@sin)
+%!error <First argument is not a supported type> valuetally (containers.Map ())
+%!error <First argument is not a supported type> valuetally (@sin, 2)
+%!error <n is not a supported type> valuetally (1, @sin)
+%!error <n is not a supported type> valuetally (1, containers.Map ())
