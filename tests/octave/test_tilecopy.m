@@ -118,6 +118,8 @@
 %!error <Unknown type in size argument\(s\) to tilecopy\.> tilecopy (1, {2})
 %!error <Unknown type in size argument\(s\) to tilecopy\.> tilecopy (1, struct ("a", 2))
 %!error <Unknown type in size argument\(s\) to tilecopy\.> tilecopy (1, zeros (0, 3, "uint64"))
+%!error <Unknown type in size argument\(s\) to tilecopy\.> tilecopy (1, @sin)
+%!error <Unknown type in size argument\(s\) to tilecopy\.> tilecopy (1, 2, containers.Map ())
 %!error <Sparse size argument\(s\) to tilecopy are not supported\.> tilecopy (1, sparse ([2 3]))
 %!error <Sparse size argument\(s\) to tilecopy are not supported\.> tilecopy (1, sparse ([0 3]))
 %!error <Sparse size argument\(s\) to tilecopy are not supported\.> tilecopy (1, 2, sparse (2))
