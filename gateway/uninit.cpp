@@ -16,9 +16,17 @@ std::uint64_t product_or_refuse(std::uint64_t a, std::uint64_t b) {
   return r;
 }
 
+// mxRealloc, with a refusal where a host answers a request it cannot meet
+// with a null buffer (Octave does) instead of ending the call itself.
+void* resized(void* buffer, std::uint64_t bytes) {
+  void* p = mxRealloc(buffer, bytes);
+  if (!p && bytes > 0) mexErrMsgTxt("Out of memory: the result cannot be allocated.");
+  return p;
+}
+
 void resize_buffers(mxArray* a, std::uint64_t bytes, mxComplexity complexity) {
-  mxSetData(a, mxRealloc(mxGetData(a), bytes));
-  if (complexity == 1) mxSetPi(a, static_cast<double*>(mxRealloc(mxGetPi(a), bytes)));
+  mxSetData(a, resized(mxGetData(a), bytes));
+  if (complexity == 1) mxSetPi(a, static_cast<double*>(resized(mxGetPi(a), bytes)));
 }
 
 }  // namespace
@@ -50,8 +58,8 @@ mxArray* mxCreateNumericMatrixE(mwSize m, mwSize n, mxClassID classid, mxComplex
   mxArray* a = mxCreateNumericMatrix(1, 1, classid, complexity);
   mxSetM(a, m);
   mxSetN(a, n);
-  mxSetPr(a, static_cast<double*>(mxRealloc(mxGetPr(a), bytes)));
-  if (complexity == 1) mxSetPi(a, static_cast<double*>(mxRealloc(mxGetPi(a), bytes)));
+  mxSetPr(a, static_cast<double*>(resized(mxGetPr(a), bytes)));
+  if (complexity == 1) mxSetPi(a, static_cast<double*>(resized(mxGetPi(a), bytes)));
   return a;
 }
 
