@@ -1,35 +1,49 @@
 ## bench_trisolve (direct_ms, copy_ms, fresh_ms)
-## fwdsubst on a 2000-by-2000 lower triangle with 2000 right-hand sides, beside
-## Octave's own T \ b on the same system, in this process; the times of the
-## direct dtrsm_ call (C++, same OpenBLAS, same thread setting) come as
-## arguments: the solve alone, the copy of b into a ready buffer and the solve,
-## and the copy into a freshly allocated buffer and the solve. Each time is the
-## median of five runs.
+## fwdsubst on a 2000-by-2000 lower triangle with 2000 right-hand sides, in one
+## Octave process beside
+##   - dtrsm_inplace: the same dtrsm_ of the same OpenBLAS called directly on a
+##     private copy of b (made outside the timing), in rounds alternating with
+##     fwdsubst, so that both see the same machine;
+##   - Octave's own T \ b.
+## The C++ times of the same solve come as arguments: dtrsm_ alone, the copy of
+## b into a ready buffer and dtrsm_, and the copy into a freshly allocated
+## buffer and dtrsm_. Every time is the median of five runs.
 function bench_trisolve (direct_ms, copy_ms, fresh_ms)
   m = 2000;
   n = 2000;
+  rounds = 5;
   rand ("seed", 2000);
   T = tril (rand (m)) + m * eye (m);
   b = rand (m, n);
-  x = fwdsubst (T, b);  # loads the module and opens the BLAS
-  ours = median_ms (@() fwdsubst (T, b), 5);
-  host = median_ms (@() T \ b, 5);
-  assert (norm (fwdsubst (T, b) - T \ b, 1) / norm (x, 1) < 1e-12);
-  printf ("fwdsubst %.1f ms, Octave T\\b %.1f ms; C++: dtrsm_ alone %.1f ms, copy + dtrsm_ %.1f ms, ", ...
-          ours, host, direct_ms, copy_ms);
-  printf ("new buffer + copy + dtrsm_ %.1f ms\n", fresh_ms);
-  printf ("fwdsubst / T\\b           = %.3f  (Octave's BLAS: %s)\n", ours / host, version ("-blas"));
-  printf ("fwdsubst / dtrsm_ alone  = %.3f\n", ours / direct_ms);
-  printf ("fwdsubst / copy + dtrsm_ = %.3f\n", ours / copy_ms);
-  printf ("fwdsubst / new buffer + copy + dtrsm_ = %.3f\n", ours / fresh_ms);
-endfunction
-
-function ms = median_ms (f, runs)
-  t = zeros (runs, 1);
-  for k = 1:runs
+  y = fwdsubst (T, b);  # loads the module and opens the BLAS
+  ours = inplace = zeros (rounds, 1);
+  for k = 1:rounds
     tic;
-    y = f ();
-    t(k) = toc;
+    y = fwdsubst (T, b);
+    ours(k) = toc;
+    x = b;
+    x(1) = x(1);  # a private copy for the in-place solve
+    tic;
+    dtrsm_inplace (T, x);
+    inplace(k) = toc;
   endfor
-  ms = 1000 * median (t);
+  assert (norm (x - y, 1) <= 1e-14 * norm (y, 1));
+  host = zeros (rounds, 1);
+  for k = 1:rounds
+    tic;
+    z = T \ b;
+    host(k) = toc;
+  endfor
+  assert (norm (z - y, 1) / norm (y, 1) < 1e-12);
+  ours = 1000 * median (ours);
+  inplace = 1000 * median (inplace);
+  host = 1000 * median (host);
+  printf ("Octave: fwdsubst %.1f ms, dtrsm_ in place %.1f ms, T\\b %.1f ms (%s)\n", ...
+          ours, inplace, host, version ("-blas"));
+  printf ("C++:    dtrsm_ alone %.1f ms, copy + dtrsm_ %.1f ms, new buffer + copy + dtrsm_ %.1f ms\n", ...
+          direct_ms, copy_ms, fresh_ms);
+  printf ("fwdsubst / dtrsm_ in place (Octave)        = %.3f\n", ours / inplace);
+  printf ("fwdsubst / T\\b                             = %.3f\n", ours / host);
+  printf ("fwdsubst / dtrsm_ alone (C++)              = %.3f\n", ours / direct_ms);
+  printf ("fwdsubst / new buffer + copy + dtrsm_ (C++) = %.3f\n", ours / fresh_ms);
 endfunction
