@@ -183,4 +183,19 @@ CallResult Module::call(int nlhs, const std::vector<const mxArray*>& args) const
   return r;
 }
 
+std::string refusal_mismatch(const Module& module, int nlhs, const std::vector<const mxArray*>& args,
+                             const std::string& message) {
+  const std::size_t arrays = live_arrays(), allocations = live_allocations();
+  CallResult r = module.call(nlhs, args);
+  std::string problems;
+  if (r.ok()) problems += "the call succeeded; ";
+  if (r.error != message) problems += "message \"" + r.error + "\"; ";
+  if (!r.out.empty()) problems += "an output was returned; ";
+  if (r.arguments_changed) problems += "an argument was changed; ";
+  r.out.clear();
+  if (live_arrays() != arrays) problems += "arrays were left behind; ";
+  if (live_allocations() != allocations) problems += "allocations were left behind; ";
+  return problems;
+}
+
 }  // namespace standin

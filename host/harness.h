@@ -138,6 +138,12 @@ class Module {
   void (*entry_)(int, mxArray**, int, const mxArray**) = nullptr;
 };
 
+// Calls the module and tells how the call differs from a clean refusal with
+// exactly this message: no output, the arguments untouched, and no array or
+// allocation left behind. Empty when it is one.
+std::string refusal_mismatch(const Module& module, int nlhs, const std::vector<const mxArray*>& args,
+                             const std::string& message);
+
 #if defined(TOOLBOX_STANDIN_DIR)
 // The stand-in module of a command, as the build puts it.
 inline std::string module_path(const std::string& command) {

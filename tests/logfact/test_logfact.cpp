@@ -121,15 +121,7 @@ TEST_F(LogfactCommand, RefusalsComeInOrderAndLeaveNothing) {
       {1, {ok.get(), inf.get()}, "d must be at most 2147483647."},
       {1, {ok.get(), beyond.get()}, "d must be at most 2147483647."},
   };
-  for (const auto& c : cases) {
-    const std::size_t arrays = live_arrays(), allocs = live_allocations();
-    CallResult r = call(c.nlhs, c.args);
-    EXPECT_FALSE(r.ok());
-    EXPECT_EQ(r.error, c.message);
-    EXPECT_TRUE(r.out.empty());
-    EXPECT_EQ(live_arrays(), arrays);
-    EXPECT_EQ(live_allocations(), allocs);
-  }
+  for (const auto& c : cases) EXPECT_EQ(refusal_mismatch(*module, c.nlhs, c.args, c.message), "") << c.message;
 }
 
 TEST_F(LogfactCommand, TheLargestDimensionIsAccepted) {

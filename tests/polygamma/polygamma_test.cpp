@@ -36,6 +36,9 @@ class PolygammaCommand : public ::testing::TestWithParam<Command> {
  protected:
   void SetUp() override { module_ = std::make_unique<Module>(module_path(GetParam().name)); }
   CallResult call(int nlhs, const std::vector<const mxArray*>& args) const { return module_->call(nlhs, args); }
+  std::string refusal(int nlhs, const std::vector<const mxArray*>& args, const std::string& message) const {
+    return refusal_mismatch(*module_, nlhs, args, message);
+  }
   double expected(double v) const { return GetParam().function(v); }
 
   // Calls the command on n and checks that element i of the double result is,
@@ -198,16 +201,7 @@ TEST_P(PolygammaCommand, RefusalsComeInOrderAndLeaveNothing) {
       {1, {sparse_gap.get()}, "Cannot handle sparse n."},
       {0, {all_zero.get()}, "Cannot handle sparse n."},
   };
-  for (const auto& c : cases) {
-    const std::size_t arrays = live_arrays(), allocs = live_allocations();
-    CallResult r = call(c.nlhs, c.args);
-    EXPECT_FALSE(r.ok());
-    EXPECT_EQ(r.error, c.message);
-    EXPECT_TRUE(r.out.empty());
-    EXPECT_FALSE(r.arguments_changed);
-    EXPECT_EQ(live_arrays(), arrays);
-    EXPECT_EQ(live_allocations(), allocs);
-  }
+  for (const auto& c : cases) EXPECT_EQ(refusal(c.nlhs, c.args, c.message), "") << c.message;
 }
 
 INSTANTIATE_TEST_SUITE_P(BothCommands, PolygammaCommand, ::testing::ValuesIn(kCommands),
