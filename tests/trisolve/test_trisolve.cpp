@@ -181,16 +181,7 @@ TEST_P(TriangularSolve, RefusalsComeInOrderAndLeaveNothing) {
       {1, {sq.get(), row_rhs.get()}, "b must have as many rows as T."},
       {1, {none.get(), short_rhs.get()}, "b must have as many rows as T."},
   };
-  for (const auto& c : cases) {
-    const std::size_t arrays = live_arrays(), allocs = live_allocations();
-    CallResult r = call(c.nlhs, c.args);
-    EXPECT_FALSE(r.ok());
-    EXPECT_EQ(r.error, c.message);
-    EXPECT_TRUE(r.out.empty());
-    EXPECT_FALSE(r.arguments_changed);
-    EXPECT_EQ(live_arrays(), arrays);
-    EXPECT_EQ(live_allocations(), allocs);
-  }
+  for (const auto& c : cases) EXPECT_EQ(refusal_mismatch(*module_, c.nlhs, c.args, c.message), "") << c.message;
 }
 
 TEST_P(TriangularSolve, TheResultIsMadeByTheHostAndTheArgumentsStay) {
