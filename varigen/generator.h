@@ -21,8 +21,11 @@ struct generator_state {
 
 extern generator_state generator;
 
-// Fills word[] from the current position on.
+// Fills word[] from the current position on, with the vector units where the
+// machine has them (AVX2); the words are the same either way.
 void refill_words();
+// The same, with vector_units false: Random123's philox4x32 block by block.
+void refill_words_by(bool vector_units);
 
 inline std::uint64_t random_word() {
   if (generator.next == kWordsPerRefill) refill_words();

@@ -12,5 +12,5 @@ fi
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
 "$bench" --benchmark_repetitions=3 --benchmark_report_aggregates_only=false \
-  --benchmark_out="$out" --benchmark_out_format=json "$@"
+  --benchmark_out="$out" --benchmark_out_format=json "$@" > /dev/null
 /usr/bin/python3 "$here/compare.py" "$out"

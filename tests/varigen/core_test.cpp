@@ -81,6 +81,26 @@ TEST(Stream, WordsFollowTheSeed) {
   }
 }
 
+// Both ways of filling the buffer give Random123's words: block numbers that
+// carry into their high half, counters with both halves set, and the wrap of
+// the positions at the end of the stream.
+TEST(Stream, VectorAndPortableRefillsAgree) {
+  const std::int64_t seeds[][3] = {{0, 0, 0},
+                                   {0x0123456789abcdef, 0x7edcba9876543210, (std::int64_t{1} << 33) - 7},
+                                   {-5, INT64_MIN, INT64_MAX - 40},
+                                   {9, 3, (std::int64_t{1} << 32) * 3 + 1}};
+  for (const auto& seed : seeds) {
+    for (bool vector_units : {false, true}) {
+      SetSeed(seed[0], seed[1], seed[2]);
+      varigen::refill_words_by(vector_units);
+      const std::uint64_t start = varigen::generator.start;
+      for (unsigned i = 0; i < varigen::kWordsPerRefill; ++i)
+        ASSERT_EQ(varigen::generator.word[i], expected_word(seed[0], seed[1], start + i))
+            << "vector units " << vector_units << ", word " << i;
+    }
+  }
+}
+
 // Bins of width 1/4 out to 4, with the ziggurat's tail (beyond r = 3.654) in
 // the last bins, compared with the exact probabilities.
 template <class Draw, class Cdf>
