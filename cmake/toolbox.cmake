@@ -41,6 +41,17 @@ endif()
 
 set(TOOLBOX_MAP_DIR "${CMAKE_SOURCE_DIR}/cmake")
 
+# Adds every folder below the current one that has a CMakeLists.txt, so that a
+# new command, suite or benchmark needs no line anywhere else.
+macro(toolbox_add_subfolders)
+  file(GLOB _toolbox_subfolders LIST_DIRECTORIES true CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*")
+  foreach(_toolbox_dir ${_toolbox_subfolders})
+    if(IS_DIRECTORY "${_toolbox_dir}" AND EXISTS "${_toolbox_dir}/CMakeLists.txt")
+      add_subdirectory("${_toolbox_dir}")
+    endif()
+  endforeach()
+endmacro()
+
 function(_toolbox_common target)
   target_include_directories(${target} PRIVATE "${CMAKE_SOURCE_DIR}")
   set_target_properties(${target} PROPERTIES PREFIX "" CXX_VISIBILITY_PRESET hidden
