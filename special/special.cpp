@@ -296,3 +296,112 @@ std::int32_t* ismember_sorted(const double* values, std::uint32_t na, const doub
   }
   return result;
 }
+
+// Element loops of trigamma and tetragamma. Arguments above the small-argument
+// bound (and +Inf) take only divisions, products and sums, so four of them can
+// go through the recurrence and the series side by side, each lane performing
+// exactly the rounded operations of the scalar function: a lane leaves the
+// recurrence when its own x reaches 8, as the scalar loop does. Every other
+// argument, and every machine without AVX, takes the scalar function.
+namespace {
+
+#if defined(__x86_64__)
+typedef double lanes __attribute__((vector_size(32)));
+typedef long long lane_mask __attribute__((vector_size(32)));
+
+__attribute__((target("avx"))) inline bool any_lane(lane_mask m) { return (m[0] | m[1] | m[2] | m[3]) != 0; }
+__attribute__((target("avx"))) inline bool every_lane(lane_mask m) { return (m[0] & m[1] & m[2] & m[3]) != 0; }
+
+__attribute__((target("avx"))) inline lanes trigamma_lanes(lanes x) {
+  const lanes one = {1.0, 1.0, 1.0, 1.0};
+  const lanes eight = {8.0, 8.0, 8.0, 8.0};
+  lanes sum = {0.0, 0.0, 0.0, 0.0};
+  for (lane_mask below = x < eight; any_lane(below); below = x < eight) {
+    const lanes term = sum + one / (x * x);
+    sum = below ? term : sum;
+    x = below ? x + one : x;
+  }
+  const lanes r = one / (x * x);
+  lanes p = (0.07575757575757576 * r) + -0.03333333333333333;
+  p = p * r;
+  p = p + 0.023809523809523808;
+  p = p * r;
+  p = p + -0.03333333333333333;
+  p = p * r;
+  p = p + 0.16666666666666666;
+  p = p * r;
+  p = p + 1.0;
+  p = p / x;
+  p = p + 0.5 * r;
+  return sum + p;
+}
+
+__attribute__((target("avx"))) inline lanes tetragamma_lanes(lanes x) {
+  const lanes one = {1.0, 1.0, 1.0, 1.0};
+  const lanes minus_two = {-2.0, -2.0, -2.0, -2.0};
+  const lanes eight = {8.0, 8.0, 8.0, 8.0};
+  lanes sum = {0.0, 0.0, 0.0, 0.0};
+  for (lane_mask below = x < eight; any_lane(below); below = x < eight) {
+    const lanes term = sum + minus_two / ((x * x) * x);
+    sum = below ? term : sum;
+    x = below ? x + one : x;
+  }
+  const lanes r = one / (x * x);
+  lanes p = (11.0 * r) * 0.07575757575757576;
+  p = p + -0.3;
+  p = p * r;
+  p = p + 0.16666666666666666;
+  p = p * r;
+  p = p + -0.16666666666666666;
+  p = p * r;
+  p = p + 0.5;
+  p = p * r;
+  p = p + 1.0;
+  p = p * r;
+  p = p + r / x;
+  return sum - p;
+}
+
+template <double (*one_by_one)(double), lanes (*side_by_side)(lanes)>
+__attribute__((target("avx"))) void each_by_lanes(const double* n, double* x, std::uint64_t count) {
+  const lanes small = {0.0001, 0.0001, 0.0001, 0.0001};
+  std::uint64_t i = 0;
+  for (; i + 4 <= count; i += 4) {
+    lanes v;
+    std::memcpy(&v, n + i, sizeof v);
+    if (every_lane(v > small)) {  // NaN compares false
+      const lanes r = side_by_side(v);
+      std::memcpy(x + i, &r, sizeof r);
+    } else {
+      for (int k = 0; k < 4; ++k) x[i + k] = one_by_one(n[i + k]);
+    }
+  }
+  for (; i < count; ++i) x[i] = one_by_one(n[i]);
+}
+
+bool has_avx() {
+  static const bool available = __builtin_cpu_supports("avx");
+  return available;
+}
+#endif
+
+template <double (*one_by_one)(double)>
+void each_one_by_one(const double* n, double* x, std::uint64_t count) {
+  for (std::uint64_t i = 0; i < count; ++i) x[i] = one_by_one(n[i]);
+}
+
+}  // namespace
+
+void trigamma_each(const double* n, double* x, std::uint64_t count) {
+#if defined(__x86_64__)
+  if (has_avx()) return each_by_lanes<trigamma, trigamma_lanes>(n, x, count);
+#endif
+  each_one_by_one<trigamma>(n, x, count);
+}
+
+void tetragamma_each(const double* n, double* x, std::uint64_t count) {
+#if defined(__x86_64__)
+  if (has_avx()) return each_by_lanes<tetragamma, tetragamma_lanes>(n, x, count);
+#endif
+  each_one_by_one<tetragamma>(n, x, count);
+}

@@ -41,6 +41,12 @@ double digamma(double x);
 double trigamma(double x);
 double tetragamma(double x);
 
+// x[i] = trigamma(n[i]) (tetragamma(n[i])) for i < count, bit for bit the
+// values of one call per element; on machines with AVX, arguments above the
+// small-argument bound are computed four side by side.
+void trigamma_each(const double* n, double* x, std::uint64_t count);
+void tetragamma_each(const double* n, double* x, std::uint64_t count);
+
 // Log-Pochhammer functions for a count n >= 0:
 //   pochhammer(x, n)     = log(x (x+1) ... (x+n-1))     = logGamma(x+n) - logGamma(x)
 //   di_pochhammer(x, n)  =  sum_{k<n} 1/(x+k)           = psi(x+n) - psi(x)

@@ -1,13 +1,14 @@
 // x = trigamma(n) and x = tetragamma(n): one gateway built twice. Each build
-// sets the function applied to every element of n (POLYGAMMA_FUNCTION) and the
-// message for a wrong argument count (POLYGAMMA_USAGE).
+// sets the function applied to every element of n (POLYGAMMA_FUNCTION), its
+// loop over a double array (POLYGAMMA_EACH) and the message for a wrong
+// argument count (POLYGAMMA_USAGE).
 #include "gateway/elementwise.h"
 #include "gateway/mexapi.h"
 #include "gateway/numeric.h"
 #include "special/special.h"
 
-#if !defined(POLYGAMMA_FUNCTION) || !defined(POLYGAMMA_USAGE)
-#error "define POLYGAMMA_FUNCTION and POLYGAMMA_USAGE"
+#if !defined(POLYGAMMA_FUNCTION) || !defined(POLYGAMMA_EACH) || !defined(POLYGAMMA_USAGE)
+#error "define POLYGAMMA_FUNCTION, POLYGAMMA_EACH and POLYGAMMA_USAGE"
 #endif
 
 void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
@@ -15,5 +16,8 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   const mxArray* n = prhs[0];
   if (!toolbox::is_numeric_class(mxGetClassID(n))) mexErrMsgTxt("n must be a numeric array.");
   mxArray* x = toolbox::create_elementwise_result(n, plhs);
-  toolbox::apply_to_each(n, mxGetPr(x), [](double v) { return POLYGAMMA_FUNCTION(v); });
+  if (mxGetClassID(n) == mxDOUBLE_CLASS)
+    POLYGAMMA_EACH(mxGetPr(n), mxGetPr(x), toolbox::element_count(n));
+  else
+    toolbox::apply_to_each(n, mxGetPr(x), [](double v) { return POLYGAMMA_FUNCTION(v); });
 }

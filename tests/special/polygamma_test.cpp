@@ -230,3 +230,34 @@ TEST(Polygamma, ReflectionBitExact) {
 }
 
 }  // namespace
+
+// The element loops give the bits of one call per element, whether four
+// arguments go side by side or not: runs of plain positive arguments (lanes
+// leaving the recurrence at different steps, 8 and the small-argument bound
+// themselves, +Inf), runs broken by poles, negatives, NaN and subnormals, and
+// lengths that leave a remainder.
+TEST(Polygamma, ElementLoopsMatchOneCallPerElement) {
+  std::mt19937_64 gen(21);
+  std::uniform_real_distribution<double> near(1e-4, 20.0), exponent(-4.0, 300.0);
+  const double odd[] = {0.0, -0.0, -2.0, -0.25, kNaN, kInf, -kInf, kMinSub, 1e-4, 8.0, 7.999999999999999};
+  std::vector<std::vector<double>> inputs;
+  for (std::size_t length : {0, 1, 3, 4, 5, 8, 13, 64, 1001}) {
+    std::vector<double> plain(length), wide(length), mixed(length);
+    for (std::size_t i = 0; i < length; ++i) {
+      plain[i] = near(gen);
+      wide[i] = std::pow(10.0, exponent(gen));
+      mixed[i] = gen() % 5 == 0 ? odd[gen() % (sizeof odd / sizeof odd[0])] : near(gen);
+    }
+    if (length >= 4) plain[length - 4] = 8.0, wide[1] = kInf, plain[0] = 1e-4;
+    inputs.insert(inputs.end(), {plain, wide, mixed});
+  }
+  for (const auto& n : inputs) {
+    std::vector<double> tri(n.size()), tetra(n.size());
+    trigamma_each(n.data(), tri.data(), n.size());
+    tetragamma_each(n.data(), tetra.data(), n.size());
+    for (std::size_t i = 0; i < n.size(); ++i) {
+      ASSERT_EQ(hex(tri[i]), hex(trigamma(n[i]))) << "trigamma(" << n[i] << ")";
+      ASSERT_EQ(hex(tetra[i]), hex(tetragamma(n[i]))) << "tetragamma(" << n[i] << ")";
+    }
+  }
+}
