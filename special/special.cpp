@@ -175,6 +175,51 @@ double digamma(double x) {
   return (sum + ((-0.5 * r) + std::log(x))) - p;
 }
 
+namespace {
+
+// The asymptotic series of trigamma and tetragamma at x >= 8, added to the
+// sum of the recurrence: one template, so that a double and each lane of a
+// vector of doubles take exactly the same rounded steps. (Always inlined and
+// private to this unit, so no vector ever crosses a call boundary whose ABI
+// could differ: the note GCC gives on that is silenced for the rest of it.)
+#pragma GCC diagnostic ignored "-Wpsabi"
+template <class V>
+__attribute__((always_inline)) inline V trigamma_series(const V& x, const V& sum) {
+  const V r = 1.0 / (x * x);
+  V p = (0.07575757575757576 * r) + -0.03333333333333333;
+  p = p * r;
+  p = p + 0.023809523809523808;
+  p = p * r;
+  p = p + -0.03333333333333333;
+  p = p * r;
+  p = p + 0.16666666666666666;
+  p = p * r;
+  p = p + 1.0;
+  p = p / x;
+  p = p + 0.5 * r;
+  return sum + p;
+}
+
+template <class V>
+__attribute__((always_inline)) inline V tetragamma_series(const V& x, const V& sum) {
+  const V r = 1.0 / (x * x);
+  V p = (11.0 * r) * 0.07575757575757576;  // 5/66 times 11: two roundings, not 5/6
+  p = p + -0.3;
+  p = p * r;
+  p = p + 0.16666666666666666;
+  p = p * r;
+  p = p + -0.16666666666666666;
+  p = p * r;
+  p = p + 0.5;
+  p = p * r;
+  p = p + 1.0;
+  p = p * r;
+  p = p + r / x;
+  return sum - p;
+}
+
+}  // namespace
+
 double trigamma(double x) {
   if (x == -kInf || std::isnan(x)) return default_nan();
   if (is_pole(x)) return kInf;
@@ -189,19 +234,7 @@ double trigamma(double x) {
     sum = sum + 1.0 / (x * x);
     x = x + 1.0;
   }
-  const double r = 1.0 / (x * x);
-  double p = (0.07575757575757576 * r) + -0.03333333333333333;
-  p = p * r;
-  p = p + 0.023809523809523808;
-  p = p * r;
-  p = p + -0.03333333333333333;
-  p = p * r;
-  p = p + 0.16666666666666666;
-  p = p * r;
-  p = p + 1.0;
-  p = p / x;
-  p = p + 0.5 * r;
-  return sum + p;
+  return trigamma_series(x, sum);
 }
 
 double tetragamma(double x) {
@@ -223,20 +256,7 @@ double tetragamma(double x) {
     sum = sum + -2.0 / ((x * x) * x);
     x = x + 1.0;
   }
-  const double r = 1.0 / (x * x);
-  double p = (11.0 * r) * 0.07575757575757576;  // 5/66 times 11: two roundings, not 5/6
-  p = p + -0.3;
-  p = p * r;
-  p = p + 0.16666666666666666;
-  p = p * r;
-  p = p + -0.16666666666666666;
-  p = p * r;
-  p = p + 0.5;
-  p = p * r;
-  p = p + 1.0;
-  p = p * r;
-  p = p + r / x;
-  return sum - p;
+  return tetragamma_series(x, sum);
 }
 
 double pochhammer(double x, std::int32_t n) {
@@ -321,19 +341,7 @@ __attribute__((target("avx"))) inline lanes trigamma_lanes(lanes x) {
     sum = below ? term : sum;
     x = below ? x + one : x;
   }
-  const lanes r = one / (x * x);
-  lanes p = (0.07575757575757576 * r) + -0.03333333333333333;
-  p = p * r;
-  p = p + 0.023809523809523808;
-  p = p * r;
-  p = p + -0.03333333333333333;
-  p = p * r;
-  p = p + 0.16666666666666666;
-  p = p * r;
-  p = p + 1.0;
-  p = p / x;
-  p = p + 0.5 * r;
-  return sum + p;
+  return trigamma_series(x, sum);
 }
 
 __attribute__((target("avx"))) inline lanes tetragamma_lanes(lanes x) {
@@ -346,20 +354,7 @@ __attribute__((target("avx"))) inline lanes tetragamma_lanes(lanes x) {
     sum = below ? term : sum;
     x = below ? x + one : x;
   }
-  const lanes r = one / (x * x);
-  lanes p = (11.0 * r) * 0.07575757575757576;
-  p = p + -0.3;
-  p = p * r;
-  p = p + 0.16666666666666666;
-  p = p * r;
-  p = p + -0.16666666666666666;
-  p = p * r;
-  p = p + 0.5;
-  p = p * r;
-  p = p + 1.0;
-  p = p * r;
-  p = p + r / x;
-  return sum - p;
+  return tetragamma_series(x, sum);
 }
 
 template <double (*one_by_one)(double), lanes (*side_by_side)(lanes)>
