@@ -112,12 +112,21 @@ double uncached(double x, std::int32_t n) {
 
 }  // namespace
 
-double logfact(double x) {
-  if (x < 0.0) return default_nan();
-  if (x == 0.0) return kInf;
-  if (!std::isfinite(x)) return x;
-  double y = x + 1.0;
-  double s = 76.18009172947146 / y + 1.000000000190015;
+// The templates below serve doubles and vectors of four doubles alike. They
+// are always inlined and private to this unit, so no vector ever crosses a
+// call boundary whose ABI could differ; GCC's note on that is silenced.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+namespace {
+
+// The arithmetic of logfact's series for x > 0, around its two logarithms:
+// s / x, whose log is taken, and the sum that takes log(5.5 + x) and
+// log(s / x). Templates, so that a double and each lane of a vector of
+// doubles take exactly the same rounded steps.
+template <class V>
+__attribute__((always_inline)) inline V lanczos_quotient(const V& x) {
+  V y = x + 1.0;
+  V s = 76.18009172947146 / y + 1.000000000190015;
   y = y + 1.0;
   s = -86.50532032941678 / y + s;
   y = y + 1.0;
@@ -128,10 +137,24 @@ double logfact(double x) {
   s = 0.001208650973866179 / y + s;
   y = y + 1.0;
   s = -5.395239384953e-06 / y + s;
-  const double t = 5.5 + x;
-  const double h = 0.5 + x;
-  const double v = (std::log(t) * h + 0.9189385332046728) - t;  // 0.918... = log(sqrt(2 pi))
-  return std::log(s / x) + v;
+  return s / x;
+}
+
+template <class V>
+__attribute__((always_inline)) inline V lanczos_log_gamma(const V& x, const V& log_t, const V& log_quotient) {
+  const V t = 5.5 + x;
+  const V h = 0.5 + x;
+  const V v = (log_t * h + 0.9189385332046728) - t;  // 0.918... = log(sqrt(2 pi))
+  return log_quotient + v;
+}
+
+}  // namespace
+
+double logfact(double x) {
+  if (x < 0.0) return default_nan();
+  if (x == 0.0) return kInf;
+  if (!std::isfinite(x)) return x;
+  return lanczos_log_gamma(x, std::log(5.5 + x), std::log(lanczos_quotient(x)));
 }
 
 double logfact2(double x, double d) {
@@ -179,10 +202,7 @@ namespace {
 
 // The asymptotic series of trigamma and tetragamma at x >= 8, added to the
 // sum of the recurrence: one template, so that a double and each lane of a
-// vector of doubles take exactly the same rounded steps. (Always inlined and
-// private to this unit, so no vector ever crosses a call boundary whose ABI
-// could differ: the note GCC gives on that is silenced for the rest of it.)
-#pragma GCC diagnostic ignored "-Wpsabi"
+// vector of doubles take exactly the same rounded steps.
 template <class V>
 __attribute__((always_inline)) inline V trigamma_series(const V& x, const V& sum) {
   const V r = 1.0 / (x * x);
@@ -357,14 +377,39 @@ __attribute__((target("avx"))) inline lanes tetragamma_lanes(lanes x) {
   return tetragamma_series(x, sum);
 }
 
-template <double (*one_by_one)(double), lanes (*side_by_side)(lanes)>
-__attribute__((target("avx"))) void each_by_lanes(const double* n, double* x, std::uint64_t count) {
+// Arguments that trigamma and tetragamma take through the recurrence and the
+// series alone: above the small-argument bound, or +Inf (NaN compares false).
+__attribute__((target("avx"))) inline lane_mask above_small_bound(lanes x) {
   const lanes small = {0.0001, 0.0001, 0.0001, 0.0001};
+  return x > small;
+}
+
+// Arguments that logfact takes through its series: positive and finite.
+__attribute__((target("avx"))) inline lane_mask positive_finite(lanes x) {
+  const lanes zero = {0.0, 0.0, 0.0, 0.0};
+  const lanes inf = {kInf, kInf, kInf, kInf};
+  return (x > zero) & (x < inf);
+}
+
+// logfact's series in four lanes, with the platform's log for each lane.
+__attribute__((target("avx"))) inline lanes logfact_lanes(lanes x) {
+  const lanes q = lanczos_quotient(x);
+  const lanes t = 5.5 + x;
+  lanes log_t, log_q;
+  for (int k = 0; k < 4; ++k) {
+    log_t[k] = std::log(t[k]);
+    log_q[k] = std::log(q[k]);
+  }
+  return lanczos_log_gamma(x, log_t, log_q);
+}
+
+template <double (*one_by_one)(double), lane_mask (*plain)(lanes), lanes (*side_by_side)(lanes)>
+__attribute__((target("avx"))) void each_by_lanes(const double* n, double* x, std::uint64_t count) {
   std::uint64_t i = 0;
   for (; i + 4 <= count; i += 4) {
     lanes v;
     std::memcpy(&v, n + i, sizeof v);
-    if (every_lane(v > small)) {  // NaN compares false
+    if (every_lane(plain(v))) {
       const lanes r = side_by_side(v);
       std::memcpy(x + i, &r, sizeof r);
     } else {
@@ -389,14 +434,21 @@ void each_one_by_one(const double* n, double* x, std::uint64_t count) {
 
 void trigamma_each(const double* n, double* x, std::uint64_t count) {
 #if defined(__x86_64__)
-  if (has_avx()) return each_by_lanes<trigamma, trigamma_lanes>(n, x, count);
+  if (has_avx()) return each_by_lanes<trigamma, above_small_bound, trigamma_lanes>(n, x, count);
 #endif
   each_one_by_one<trigamma>(n, x, count);
 }
 
 void tetragamma_each(const double* n, double* x, std::uint64_t count) {
 #if defined(__x86_64__)
-  if (has_avx()) return each_by_lanes<tetragamma, tetragamma_lanes>(n, x, count);
+  if (has_avx()) return each_by_lanes<tetragamma, above_small_bound, tetragamma_lanes>(n, x, count);
 #endif
   each_one_by_one<tetragamma>(n, x, count);
+}
+
+void logfact_each(const double* n, double* x, std::uint64_t count) {
+#if defined(__x86_64__)
+  if (has_avx()) return each_by_lanes<logfact, positive_finite, logfact_lanes>(n, x, count);
+#endif
+  each_one_by_one<logfact>(n, x, count);
 }

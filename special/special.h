@@ -21,6 +21,11 @@
 // NaN and +Inf are returned unchanged.
 double logfact(double x);
 
+// x[i] = logfact(n[i]) for i < count, bit for bit the values of one call per
+// element; on machines with AVX, the arithmetic of positive finite arguments
+// runs four side by side (the logarithms stay the platform's, lane by lane).
+void logfact_each(const double* n, double* x, std::uint64_t count);
+
 // Multivariate log-gamma of dimension d:
 //   d(d-1)/4 * log(pi) + sum over j = 0, 1, ... while j < d of logfact(x - j/2).
 // A fractional d adds one term more than its integer part (d = 2.5 adds three),

@@ -180,3 +180,26 @@ TEST(LogSum, AccurateAndBitExact) {
 }
 
 }  // namespace
+
+// The element loop gives the bits of one call per element, whether four
+// arguments go side by side or not: runs of positive arguments over the whole
+// range (subnormals, where s / x overflows, and the largest doubles), runs
+// broken by zeros, negatives, NaN and infinities, and lengths that leave a
+// remainder.
+TEST(Logfact, ElementLoopMatchesOneCallPerElement) {
+  std::mt19937_64 gen(33);
+  std::uniform_real_distribution<double> exponent(-320.0, 308.0);
+  const double odd[] = {0.0, -0.0, -1.0, -0.5, ref::kNaN, kInf, -kInf, kMinSub, kMax, 1.0, 2.0};
+  for (std::size_t length : {0, 1, 3, 4, 5, 8, 13, 64, 1001, 4096}) {
+    std::vector<double> plain(length), mixed(length);
+    for (std::size_t i = 0; i < length; ++i) {
+      plain[i] = std::pow(10.0, exponent(gen));
+      mixed[i] = gen() % 5 == 0 ? odd[gen() % (sizeof odd / sizeof odd[0])] : std::pow(10.0, exponent(gen));
+    }
+    for (const auto* n : {&plain, &mixed}) {
+      std::vector<double> x(length);
+      logfact_each(n->data(), x.data(), length);
+      for (std::size_t i = 0; i < length; ++i) ASSERT_EQ(hex(x[i]), hex(logfact((*n)[i]))) << "logfact(" << (*n)[i] << ")";
+    }
+  }
+}
