@@ -403,18 +403,26 @@ __attribute__((target("avx"))) inline lanes logfact_lanes(lanes x) {
   return lanczos_log_gamma(x, log_t, log_q);
 }
 
+// Four elements at a time: the lanes whose arguments are plain go side by
+// side (the others stand in as 8, which every lane function takes plainly),
+// and the others are then computed one by one.
 template <double (*one_by_one)(double), lane_mask (*plain)(lanes), lanes (*side_by_side)(lanes)>
 __attribute__((target("avx"))) void each_by_lanes(const double* n, double* x, std::uint64_t count) {
+  const lanes stand_in = {8.0, 8.0, 8.0, 8.0};
   std::uint64_t i = 0;
   for (; i + 4 <= count; i += 4) {
     lanes v;
     std::memcpy(&v, n + i, sizeof v);
-    if (every_lane(plain(v))) {
-      const lanes r = side_by_side(v);
-      std::memcpy(x + i, &r, sizeof r);
-    } else {
+    const lane_mask m = plain(v);
+    if (!any_lane(m)) {
       for (int k = 0; k < 4; ++k) x[i + k] = one_by_one(n[i + k]);
+      continue;
     }
+    const lanes r = side_by_side(m ? v : stand_in);
+    std::memcpy(x + i, &r, sizeof r);
+    if (!every_lane(m))
+      for (int k = 0; k < 4; ++k)
+        if (!m[k]) x[i + k] = one_by_one(n[i + k]);
   }
   for (; i < count; ++i) x[i] = one_by_one(n[i]);
 }
