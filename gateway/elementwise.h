@@ -46,4 +46,15 @@ inline void apply_to_each(const mxArray* n, double* x, F f) {
   });
 }
 
+// The same, with the loop over a double n handed to a routine of the library
+// that takes whole arrays (the same values, faster).
+template <class F>
+inline void apply_to_each(const mxArray* n, double* x, F f,
+                          void (*each_double)(const double*, double*, std::uint64_t)) {
+  if (mxGetClassID(n) == mxDOUBLE_CLASS)
+    each_double(mxGetPr(n), x, element_count(n));
+  else
+    apply_to_each(n, x, f);
+}
+
 }  // namespace toolbox

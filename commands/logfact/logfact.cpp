@@ -20,10 +20,7 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   double* out = mxGetPr(x);
 
   if (nrhs == 1) {
-    if (mxGetClassID(n) == mxDOUBLE_CLASS)
-      logfact_each(mxGetPr(n), out, toolbox::element_count(n));
-    else
-      toolbox::apply_to_each(n, out, [](double v) { return logfact(v); });
+    toolbox::apply_to_each(n, out, [](double v) { return logfact(v); }, logfact_each);
     return;
   }
 

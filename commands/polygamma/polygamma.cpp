@@ -16,8 +16,5 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   const mxArray* n = prhs[0];
   if (!toolbox::is_numeric_class(mxGetClassID(n))) mexErrMsgTxt("n must be a numeric array.");
   mxArray* x = toolbox::create_elementwise_result(n, plhs);
-  if (mxGetClassID(n) == mxDOUBLE_CLASS)
-    POLYGAMMA_EACH(mxGetPr(n), mxGetPr(x), toolbox::element_count(n));
-  else
-    toolbox::apply_to_each(n, mxGetPr(x), [](double v) { return POLYGAMMA_FUNCTION(v); });
+  toolbox::apply_to_each(n, mxGetPr(x), [](double v) { return POLYGAMMA_FUNCTION(v); }, POLYGAMMA_EACH);
 }
