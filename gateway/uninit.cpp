@@ -8,14 +8,6 @@
 
 namespace {
 
-const char kTooLarge[] = "Requested array exceeds the maximum possible variable size.";
-
-std::uint64_t product_or_refuse(std::uint64_t a, std::uint64_t b) {
-  std::uint64_t r;
-  if (__builtin_mul_overflow(a, b, &r)) mexErrMsgTxt(kTooLarge);
-  return r;
-}
-
 // mxRealloc, with a refusal where a host answers a request it cannot meet
 // with a null buffer (Octave does) instead of ending the call itself.
 void* resized(void* buffer, std::uint64_t bytes) {

@@ -10,7 +10,19 @@
 // cannot allocate ends it as the host's own allocators do.
 #pragma once
 
+#include <cstdint>
+
 #include "gateway/mexapi.h"
+
+// The refusal of a size that does not fit in 64 bits.
+inline constexpr char kArrayTooLarge[] = "Requested array exceeds the maximum possible variable size.";
+
+// a * b, or the call ends with kArrayTooLarge when the product overflows.
+inline std::uint64_t product_or_refuse(std::uint64_t a, std::uint64_t b) {
+  std::uint64_t r;
+  if (__builtin_mul_overflow(a, b, &r)) mexErrMsgTxt(kArrayTooLarge);
+  return r;
+}
 
 // An array of exactly the given dimensions. complexity 1 gives a complex array.
 mxArray* mxCreateNumericArrayE(mwSize ndim, const mwSize* dims, mxClassID classid, mxComplexity complexity);

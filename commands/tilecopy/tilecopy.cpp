@@ -17,7 +17,6 @@ const char kUsage[] = "Usage: tilecopy(A, [M N ...])";
 const char kUnknownType[] = "Unknown type in size argument(s) to tilecopy.";
 const char kSparseSize[] = "Sparse size argument(s) to tilecopy are not supported.";
 const char kNoRows[] = "Size argument to tilecopy has columns but no rows.";
-const char kTooLarge[] = "Requested array exceeds the maximum possible variable size.";
 
 // The largest dimension and byte count the host's size type can carry.
 constexpr std::uint64_t kLargestSize = static_cast<std::uint64_t>(std::numeric_limits<mwSize>::max());
@@ -97,12 +96,6 @@ std::uint64_t* replication_counts(int nrhs, const mxArray* prhs[], std::uint64_t
   return r;
 }
 
-std::uint64_t product_or_refuse(std::uint64_t a, std::uint64_t b) {
-  std::uint64_t p;
-  if (__builtin_mul_overflow(a, b, &p)) mexErrMsgTxt(kTooLarge);
-  return p;
-}
-
 // Refuses a result whose dimensions or byte size the host cannot carry: every
 // t[j] = r[j] * s[j] must fit, and so must e * t[0] * ... * t[d-1] when no
 // dimension is 0. Returns the byte size of one buffer of the result.
@@ -111,13 +104,13 @@ std::uint64_t result_bytes_or_refuse(std::uint64_t e, const std::uint64_t* s, st
   bool empty = false;
   for (std::uint64_t j = 0; j < d; ++j) {
     const std::uint64_t t = j < k ? product_or_refuse(r[j], s[j]) : r[j];
-    if (t > kLargestSize) mexErrMsgTxt(kTooLarge);
+    if (t > kLargestSize) mexErrMsgTxt(kArrayTooLarge);
     if (t == 0) empty = true;
   }
   if (empty) return 0;
   std::uint64_t bytes = e;
   for (std::uint64_t j = 0; j < d; ++j) bytes = product_or_refuse(bytes, j < k ? r[j] * s[j] : r[j]);
-  if (bytes > kLargestSize) mexErrMsgTxt(kTooLarge);
+  if (bytes > kLargestSize) mexErrMsgTxt(kArrayTooLarge);
   return bytes;
 }
 
