@@ -85,4 +85,5 @@ TEST(ScalarArguments, OpchargeCountsAStaleSparseScalarAsZero) {
     ASSERT_TRUE(r.ok()) << r.error;
     EXPECT_EQ(real_values<double>(get_variable("global", "flopcount")), std::vector<double>{10});
   }
+  clear_variables();
 }
