@@ -42,7 +42,8 @@
 ## @item
 ## A part of a variable passed as @code{P} or @code{Q}, such as the column
 ## slice @code{X(:, 2:3)}, shares the storage of @code{X}: the write lands in
-## @code{X} itself; a part that is not a run of whole columns, such as
+## @code{X} itself, and so it does through a variable made from such a part
+## (@code{Y = X(:, 2:3)}) and not written since.  A part that is not a run of whole columns, such as
 ## @code{X(1, :)}, is a copy, and the write is lost.  Pass whole variables.
 ## @end itemize
 ## @seealso{aliascheck}

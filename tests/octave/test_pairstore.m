@@ -188,11 +188,19 @@
 %! assert (constant_in_a_loop (), [0 7 7]);
 
 %!test
-%! ## a column slice passed as P shares X's storage: the write lands in X
-%! ## (see help pairstore)
+%! ## a run of whole columns passed as P shares X's storage: the write lands
+%! ## in X (see help pairstore)
 %! X = zeros (2, 4);
 %! pairstore ([1; 2], [3; 4], X(:, 2:3), zeros (2, 2), 0, int32 (1));
 %! assert (X, [0 1 0 0; 0 2 0 0]);
+%! ## so does a variable made from one, and the part that is not whole
+%! ## columns is a copy, whose write is lost
+%! Y = X(:, 3:4);
+%! pairstore ([5; 6], [3; 4], Y, zeros (2, 2), 0, int32 (2));
+%! assert (Y, [0 5; 0 6]);
+%! assert (X, [0 1 0 5; 0 2 0 6]);
+%! pairstore (9, 9, X(1, :), zeros (1, 4), 0, int32 (1));
+%! assert (X, [0 1 0 5; 0 2 0 6]);
 
 %!error <lbfgs_end must be int32> pairstore (1, 2, 3, 4, 5, 1)
 %!error <Usage: pairstore\(p, q, P, Q, z, lbfgs_end\)> pairstore (1, 2, 3)
