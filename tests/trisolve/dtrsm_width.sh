@@ -10,6 +10,7 @@ set -u
 check_global=$1
 shift
 here=$(dirname "$0")
+unset DEBUGINFOD_URLS  # no symbol downloads: the names the check reads are the libraries' own
 out=$(gdb -q -batch -ex "set \$check_global = $check_global" -x "$here/dtrsm_width.gdb" --args "$@" 2>&1)
 status=0
 fail() { echo "FAILED: $1"; status=1; }
