@@ -7,7 +7,8 @@
 DEBS := cmake ninja-build g++ make pkg-config binutils \
         libgtest-dev libgmock-dev libbenchmark-dev \
         octave liboctave-dev octave-statistics \
-        librandom123-dev libboost-math-dev libopenblas64-dev libgsl-dev python3-numpy
+        librandom123-dev libboost-math-dev libopenblas64-dev libgsl-dev python3-numpy \
+        gdb
 
 OCTAVE := octave-cli --norc --no-history --quiet
 
@@ -23,8 +24,15 @@ deps:
 	if [ -z "$$missing" ]; then \
 	  echo "deps: every package is installed"; \
 	elif [ "$$(id -u)" = 0 ]; then \
+	  mkdir -p build; log=build/deps.log; \
 	  echo "deps: installing$$missing"; \
-	  apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $$missing; \
+	  echo "deps: apt's output goes to $$log"; \
+	  if { apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $$missing; } \
+	       > $$log 2>&1; then \
+	    echo "deps: every package is installed now"; \
+	  else \
+	    cat $$log; echo "deps: FAILED: apt-get could not install the packages (the log above is $$log)"; exit 1; \
+	  fi; \
 	else \
 	  echo "deps: missing packages; install them with:"; \
 	  echo "  sudo apt-get install$$missing"; \
@@ -38,9 +46,24 @@ build-sanitize: deps
 	cmake --preset sanitize
 	cmake --build --preset sanitize
 
+# Both runs, each shown as it goes and kept in build/ctest-<preset>.log, then one
+# closing line; a failed suite in either run fails the make.
 test: build build-sanitize
-	ctest --preset default
-	ctest --preset sanitize
+	@status=0; passed=""; report=""; \
+	for preset in default sanitize; do \
+	  { ctest --preset $$preset 2>&1; echo $$? > build/ctest-$$preset.rc; } | tee build/ctest-$$preset.log; \
+	  line=$$(grep -E 'tests passed, [0-9]+ tests? failed out of [0-9]+' build/ctest-$$preset.log | tail -n 1); \
+	  total=$$(echo "$$line" | sed -n 's/.* out of \([0-9]*\).*/\1/p'); \
+	  failed=$$(echo "$$line" | sed -n 's/.*passed, \([0-9]*\) tests\{0,1\} failed.*/\1/p'); \
+	  name=$$preset; [ $$preset = sanitize ] && name="under ASan/UBSan"; \
+	  if [ "$$(cat build/ctest-$$preset.rc)" = 0 ] && [ -n "$$total" ]; then \
+	    passed="$$passed$${passed:+, }$$total $$name"; report="$$report$${report:+; }$$name: $$total passed"; \
+	  else \
+	    status=1; report="$$report$${report:+; }$$name: $${failed:-?} of $${total:-?} FAILED"; \
+	  fi; \
+	done; \
+	if [ $$status = 0 ]; then echo "all suites passed: $$passed"; else \
+	  echo "make test FAILED: $$report (logs: build/ctest-default.log, build/ctest-sanitize.log)"; exit 1; fi
 
 demo: build
 	$(OCTAVE) --eval "addpath(fullfile(pwd, 'build', 'octave')); run(fullfile(pwd, 'octave', 'demo.m'))"

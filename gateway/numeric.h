@@ -50,6 +50,43 @@ inline double real_element_as_double(const mxArray* a, std::uint64_t i) {
   return v;
 }
 
+#if !defined(TOOLBOX_HOST_STANDIN32)  // the flavour with 32-bit dimensions reads no sparse arrays
+
+// Calls f once with the first element of an argument read as a scalar, as a
+// value of its class's own type: one of the ten numeric types, mxLogical or
+// mxChar. A sparse array whose first element is not stored gives that type's
+// zero: the slot its data buffer holds there is unused and may hold anything.
+// Returns false, without calling f, for every other class. The caller makes
+// sure that a holds at least one element.
+template <class F>
+inline bool with_first_element(const mxArray* a, F&& f) {
+  const bool stored = !mxIsSparse(a) || (mxGetN(a) > 0 && mxGetJc(a)[1] > 0 && mxGetIr(a)[0] == 0);
+  const mxClassID c = mxGetClassID(a);
+  if (c == mxLOGICAL_CLASS) {
+    f(stored ? mxGetLogicals(a)[0] : mxLogical{});
+    return true;
+  }
+  if (c == mxCHAR_CLASS) {
+    f(mxGetChars(a)[0]);
+    return true;
+  }
+  const void* data = mxGetData(a);
+  return dispatch_numeric(c, [&](auto* tag) {
+    using T = std::remove_pointer_t<decltype(tag)>;
+    f(stored ? static_cast<const T*>(data)[0] : T{});
+  });
+}
+
+// The first element of a numeric, logical or character argument read as a
+// scalar (as above), converted to double; 0 for other classes.
+inline double first_element_as_double(const mxArray* a) {
+  double v = 0.0;
+  with_first_element(a, [&](auto e) { v = static_cast<double>(e); });
+  return v;
+}
+
+#endif
+
 // The real part of a numeric array as doubles, each element read in its
 // class's own width: the array's own buffer when it is of class double,
 // otherwise a converted copy in scratch memory from mxMalloc, which the host

@@ -8,3 +8,4 @@ for k = 1:numel (demos)
   printf ("\n==== %s ====\n", demos(k).name(6:end-2));
   run (fullfile (here, "demo", demos(k).name));
 endfor
+printf ("\nThe tour went through: %d parts, every command ran.\n", numel (demos));

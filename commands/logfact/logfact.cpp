@@ -28,7 +28,7 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   if (toolbox::element_count(dim) != 1) mexErrMsgTxt("d is not scalar.");
   if (toolbox::element_count(n) == 0) return;
   if (!toolbox::is_numeric_class(mxGetClassID(dim))) mexErrMsgTxt("d must be numeric.");
-  const double d = toolbox::real_element_as_double(dim, 0);
+  const double d = toolbox::first_element_as_double(dim);
   if (d > kLargestDimension) mexErrMsgTxt("d must be at most 2147483647.");
   toolbox::apply_to_each(n, out, [d](double v) { return logfact2(v, d); });
 }

@@ -29,17 +29,10 @@ std::int64_t truncate_to_int64(T v) {
 }
 
 // The first element of count, read in its class's own width (a sparse count
-// holds no element when nothing is stored: it is 0), as a signed 64-bit integer.
+// that stores nothing is 0), as a signed 64-bit integer.
 std::int64_t count_value(const mxArray* count) {
-  if (mxIsSparse(count) && mxGetJc(count)[1] == 0) return 0;
-  if (mxIsLogical(count)) return mxGetLogicals(count)[0] ? 1 : 0;
-  if (mxIsChar(count)) return static_cast<std::int64_t>(mxGetChars(count)[0]);
   std::int64_t v = 0;
-  const void* data = mxGetData(count);
-  toolbox::dispatch_numeric(mxGetClassID(count), [&](auto* tag) {
-    using T = std::remove_pointer_t<decltype(tag)>;
-    v = truncate_to_int64(static_cast<const T*>(data)[0]);
-  });
+  toolbox::with_first_element(count, [&](auto e) { v = truncate_to_int64(e); });
   return v;
 }
 

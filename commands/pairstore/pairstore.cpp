@@ -5,8 +5,10 @@
 // Nothing is returned; z is read and its value unused.
 //
 // Every argument is checked before the first write, since a bad one would
-// write outside the caller's arrays.
+// write outside the caller's arrays. lbfgs_end may hold more than one element:
+// its first is the column.
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 #include "gateway/data.h"
@@ -29,6 +31,32 @@ double scalar_of(const mxArray* a) {
   return has_value && toolbox::element_count(a) > 0 ? mxGetScalar(a) : 0.0;
 }
 
+#if defined(TOOLBOX_HOST_OCTAVE)
+// Octave hands a module the storage of a double matrix only when it holds the
+// value as a full matrix or a scalar. A diagonal or permutation matrix, a range
+// or a lazy index (what sort and find give) reaches the module as a converted
+// copy, and a write into it would be lost. Such an M is refused with the name
+// of its form; asking Octave's builtin typeinfo does not convert it.
+void refuse_converted_copy(const mxArray* M, const char* name) {
+  mxArray* args[2] = {mxCreateString("typeinfo"), const_cast<mxArray*>(M)};
+  mxArray* form[1] = {nullptr};
+  mexCallMATLAB(1, form, 2, args, "builtin");
+  mxDestroyArray(args[0]);
+  char held[64] = "";
+  if (form[0]) {
+    mxGetString(form[0], held, sizeof held);
+    mxDestroyArray(form[0]);
+  }
+  if (std::strcmp(held, "matrix") == 0 || std::strcmp(held, "scalar") == 0) return;
+  char message[256];
+  std::snprintf(message, sizeof message,
+                "%s is held by Octave as a %s, which cannot be written in place; make it a full matrix "
+                "first (%s = full (%s)).",
+                name, held, name, name);
+  mexErrMsgTxt(message);
+}
+#endif
+
 }  // namespace
 
 void mexFunction(int, mxArray*[], int nrhs, const mxArray* prhs[]) {
@@ -37,15 +65,11 @@ void mexFunction(int, mxArray*[], int nrhs, const mxArray* prhs[]) {
   const mxArray* q_in = prhs[1];
   const mxArray* P_in = prhs[2];
   const mxArray* Q_in = prhs[3];
-  const double* p = static_cast<const double*>(toolbox::data_address(p_in));
-  const double* q = static_cast<const double*>(toolbox::data_address(q_in));
-  double* P = static_cast<double*>(toolbox::data_address(P_in));
-  double* Q = static_cast<double*>(toolbox::data_address(Q_in));
   (void)scalar_of(prhs[4]);  // z
   const double end = scalar_of(prhs[5]);
   if (!mxIsClass(prhs[5], "int32")) mexErrMsgTxt("lbfgs_end must be int32");
 
-  if (toolbox::element_count(prhs[5]) != 1) mexErrMsgTxt("lbfgs_end must be an int32 scalar.");
+  if (toolbox::element_count(prhs[5]) == 0) mexErrMsgTxt("lbfgs_end must hold at least one element.");
   if (!dense_double(P_in)) mexErrMsgTxt("P must be a dense double matrix.");
   if (!dense_double(Q_in)) mexErrMsgTxt("Q must be a dense double matrix.");
 #if defined(TOOLBOX_HOST_OCTAVE)
@@ -65,7 +89,17 @@ void mexFunction(int, mxArray*[], int nrhs, const mxArray* prhs[]) {
   const auto columns_Q = static_cast<std::uint64_t>(mxGetN(Q_in));
   if (column < 1 || static_cast<std::uint64_t>(column) > columns_P || static_cast<std::uint64_t>(column) > columns_Q)
     mexErrMsgTxt("lbfgs_end must be between 1 and the number of columns of P and Q.");
+#if defined(TOOLBOX_HOST_OCTAVE)
+  refuse_converted_copy(P_in, "P");
+  if (Q_in != P_in) refuse_converted_copy(Q_in, "Q");
+#endif
 
+  // The data addresses last: in Octave, asking for them is what converts an
+  // array held in another form.
+  const double* p = static_cast<const double*>(toolbox::data_address(p_in));
+  const double* q = static_cast<const double*>(toolbox::data_address(q_in));
+  double* P = static_cast<double*>(toolbox::data_address(P_in));
+  double* Q = static_cast<double*>(toolbox::data_address(Q_in));
   const auto rows = static_cast<std::int32_t>(mxGetDimensions(P_in)[0]);
   if (rows <= 0) return;
   const std::int64_t base = (column - 1) * rows;  // 64-bit: P may hold 2^31 elements or more

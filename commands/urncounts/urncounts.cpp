@@ -44,10 +44,8 @@ void MultiRand(const double* p, std::uint64_t K, std::uint64_t n, double* h) {
 // modulo 2^64), double and single are truncated toward zero.
 std::uint64_t trial_count(const mxArray* n) {
   std::uint64_t count = 0;
-  const void* data = mxGetData(n);
-  toolbox::dispatch_numeric(mxGetClassID(n), [&](auto* tag) {
-    using T = std::remove_pointer_t<decltype(tag)>;
-    const T v = *static_cast<const T*>(data);
+  toolbox::with_first_element(n, [&](auto v) {
+    using T = decltype(v);
     if constexpr (std::is_floating_point_v<T>)
       count = toolbox::count_from_real(v);
     else

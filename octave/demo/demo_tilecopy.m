@@ -14,5 +14,5 @@ printf ("tilecopy (A, [2; 3]) reads one count from a column (a 2-by-2 tiling): s
 try
   tilecopy (A, -1);
 catch err
-  printf ("tilecopy (A, -1): %s\n", err.message);
+  printf ("tilecopy (A, -1) is refused, as it should be, with: %s\n", err.message);
 end_try_catch

@@ -15,9 +15,36 @@
 ##
 ## @code{P} and @code{Q} are real dense double matrices with the same number of
 ## rows; @code{p} and @code{q} are dense double arrays with at least
-## @code{rows (P)} elements; @code{lbfgs_end} is an int32 scalar between 1 and
-## the number of columns of both.  Anything else is refused before anything is
-## written.  A range (such as @code{1:5}) given as @code{P} or @code{Q} is handed
-## over as a copy, so the write does not reach the variable.
+## @code{rows (P)} elements; @code{lbfgs_end} is an int32 array whose first
+## element, between 1 and the number of columns of both, is the column (any
+## further elements are not read).  Anything else is refused before anything is
+## written.
+##
+## Octave holds some double matrices in forms of their own: a diagonal matrix
+## (@code{eye (n)}), a permutation matrix (@code{[~, ~, P] = lu (A)}), a range
+## (@code{1:5}) or a lazy index (the indices that @code{sort} and @code{find}
+## give).  A module only ever sees a converted copy of those, so a write would
+## be lost: they are refused as @code{P} or @code{Q}.  Write @code{P = full (P)}
+## first.
+##
+## Because the write goes into the storage the caller passed, two habits of
+## Octave code reach further than they seem:
+##
+## @itemize
+## @item
+## A matrix written out in the code (@code{P = 0} or @code{P = [1 2; 3 4]})
+## shares its storage with that constant of the program, so the write changes
+## the constant itself.  In a function,
+## @code{for i = 1:3, P = 0; b(i) = P; pairstore (7, 8, P, 0, 0, int32 (1)); end}
+## gives @code{b = [0 7 7]}.  Make the history matrices with @code{zeros}
+## (@code{P = zeros (n, m)}), never from a written-out constant.
+##
+## @item
+## A part of a variable passed as @code{P} or @code{Q}, such as the column
+## slice @code{X(:, 2:3)}, shares the storage of @code{X}: the write lands in
+## @code{X} itself, and so it does through a variable made from such a part
+## (@code{Y = X(:, 2:3)}) and not written since.  A part that is not a run of whole columns, such as
+## @code{X(1, :)}, is a copy, and the write is lost.  Pass whole variables.
+## @end itemize
 ## @seealso{aliascheck}
 ## @end deftypefn

@@ -124,6 +124,22 @@ TEST_P(Pairstore, RealPartsAnyZAndExtraArguments) {
   }
 }
 
+// lbfgs_end may hold more than one element: its first is the column, whatever
+// the others hold (here out of range, or of a wider shape).
+TEST_P(Pairstore, FirstElementOfLbfgsEndIsTheColumn) {
+  Array p = column({1, 2}), q = column({3, 4});
+  Array ends[] = {numeric<std::int32_t>({1, 2}, {2, 3}), numeric<std::int32_t>({2, 1}, {2, 99}),
+                  numeric<std::int32_t>({2, 2}, {2, 0, -1, 7}), numeric<std::int32_t>({1, 1, 2}, {2, 5})};
+  for (Array& end : ends) {
+    Array P = counting(2, 3, 10), Q = counting(2, 3, 50);
+    const std::vector<double> P0 = values(P.get()), Q0 = values(Q.get());
+    CallResult r = call({p.get(), q.get(), P.get(), Q.get(), scalar(0).get(), end.get()});
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(values(P.get()), with_column(P0, 2, 2, {1, 2}));
+    EXPECT_EQ(values(Q.get()), with_column(Q0, 2, 2, {3, 4}));
+  }
+}
+
 TEST_P(Pairstore, NoRowsWritesNothing) {
   Array P = zeros({0, 5}), Q = zeros({0, 5});
   CallResult r = call({zeros({0, 0}).get(), zeros({0, 0}).get(), P.get(), Q.get(), scalar(0).get(), end_at(2).get()});
@@ -148,7 +164,7 @@ TEST_P(Pairstore, RowsAreReadThroughTheBuildsDimensions) {
 TEST_P(Pairstore, RefusalsComeBeforeAnyWrite) {
   const std::string usage = "Usage: pairstore(p, q, P, Q, z, lbfgs_end)";
   const std::string not_int32 = "lbfgs_end must be int32";
-  const std::string not_scalar = "lbfgs_end must be an int32 scalar.";
+  const std::string empty = "lbfgs_end must hold at least one element.";
   const std::string bad_P = "P must be a dense double matrix.";
   const std::string bad_Q = "Q must be a dense double matrix.";
   const std::string rows = "Q must have as many rows as P.";
@@ -169,7 +185,8 @@ TEST_P(Pairstore, RefusalsComeBeforeAnyWrite) {
   Array narrow_P = counting(3, 3, 0);
   Array box = cell({1, 1}, {});
   Array double_end = scalar(2), uint_end = scalar_of<std::uint32_t>(2), cell_end = cell({1, 1}, {});
-  Array empty_end = zeros({0, 1}, mxINT32_CLASS), pair_end = numeric<std::int32_t>({1, 2}, {2, 3});
+  Array empty_end = zeros({0, 1}, mxINT32_CLASS), empty_row_end = zeros({1, 0, 3}, mxINT32_CLASS);
+  Array double_pair_end = row({2, 3});
   struct Case {
     std::vector<const mxArray*> args;
     std::string message;
@@ -181,8 +198,9 @@ TEST_P(Pairstore, RefusalsComeBeforeAnyWrite) {
       {{p.get(), q.get(), P.get(), Q.get(), z.get(), uint_end.get()}, not_int32},
       {{p.get(), q.get(), P.get(), Q.get(), z.get(), cell_end.get()}, not_int32},
       {{sparse_p.get(), q.get(), sparse_P.get(), Q.get(), z.get(), double_end.get()}, not_int32},
-      {{p.get(), q.get(), P.get(), Q.get(), z.get(), empty_end.get()}, not_scalar},
-      {{p.get(), q.get(), P.get(), Q.get(), z.get(), pair_end.get()}, not_scalar},
+      {{p.get(), q.get(), P.get(), Q.get(), z.get(), double_pair_end.get()}, not_int32},
+      {{p.get(), q.get(), P.get(), Q.get(), z.get(), empty_end.get()}, empty},
+      {{p.get(), q.get(), P.get(), Q.get(), z.get(), empty_row_end.get()}, empty},
       {{p.get(), q.get(), sparse_P.get(), Q.get(), z.get(), two.get()}, bad_P},
       {{p.get(), q.get(), single_P.get(), Q.get(), z.get(), two.get()}, bad_P},
       {{p.get(), q.get(), box.get(), Q.get(), z.get(), two.get()}, bad_P},

@@ -67,8 +67,9 @@
 %!   {p, q, P, Q, 0, uint32(2)},                "lbfgs_end must be int32"
 %!   {p, q, P, Q, 0, {int32(2)}},               "lbfgs_end must be int32"
 %!   {p, q, sparse(P), Q, 0, 2},                "lbfgs_end must be int32"
-%!   {p, q, P, Q, 0, int32([])},                "lbfgs_end must be an int32 scalar."
-%!   {p, q, P, Q, 0, int32([2 3])},             "lbfgs_end must be an int32 scalar."
+%!   {p, q, P, Q, 0, int32([])},                "lbfgs_end must hold at least one element."
+%!   {p, q, P, Q, 0, zeros(0, 3, "int32")},     "lbfgs_end must hold at least one element."
+%!   {p, q, P, Q, 0, [2 3]},                    "lbfgs_end must be int32"
 %!   {p, q, sparse(P), Q, 0, int32(2)},         "P must be a dense double matrix."
 %!   {p, q, single(P), Q, 0, int32(2)},         "P must be a dense double matrix."
 %!   {p, q, {P}, Q, 0, int32(2)},               "P must be a dense double matrix."
@@ -107,6 +108,99 @@
 %!   assert (P, P0);
 %!   assert (Q, Q0);
 %! endfor
+
+%!test
+%! ## lbfgs_end of more than one element: its first is the column, whatever
+%! ## the others hold
+%! for lbfgs_end = {int32([2 3]), int32([2; 99]), int32([2 0; -1 7]), int32(cat (3, 2, 5))}
+%!   P = zeros (2, 3);
+%!   Q = ones (2, 3);
+%!   pairstore ([1; 2], [3; 4], P, Q, 0, lbfgs_end{1});
+%!   assert (P, [0 1 0; 0 2 0]);
+%!   assert (Q, [1 3 1; 1 4 1]);
+%! endfor
+
+%!function message = message_of (args)
+%!  message = "";
+%!  try
+%!    pairstore (args{:});
+%!  catch err
+%!    message = err.message;
+%!  end_try_catch
+%!endfunction
+
+%!test
+%! ## Octave holds some double matrices in forms of their own and hands the
+%! ## module a converted copy: a write would be lost, so they are refused, P's
+%! ## form before Q's, after every other check, and nothing is written.
+%! [~, ~, perm] = lu ([1 2; 3 4]);
+%! [~, lazy] = sort ([3 1]);
+%! forms = {eye(2), "diagonal matrix"; eye(3, 2), "diagonal matrix"; perm, "permutation matrix"
+%!          1:2, "double_range"; lazy, "lazy_index"};
+%! for k = 1:rows (forms)
+%!   M = forms{k, 1};
+%!   held = typeinfo (M);
+%!   assert (held, forms{k, 2});
+%!   M0 = full (M);
+%!   rows_of_M = rows (M);
+%!   p = (1:rows_of_M)' + 10;
+%!   full_one = zeros (rows_of_M, columns (M));
+%!   for as_Q = [false true]
+%!     args = {p, p, M, full_one, 0, int32(1)};
+%!     name = "P";
+%!     if (as_Q)
+%!       args([3 4]) = args([4 3]);
+%!       name = "Q";
+%!     endif
+%!     assert (message_of (args), sprintf (["pairstore: %s is held by Octave as a %s, which cannot be " ...
+%!                                "written in place; make it a full matrix first (%s = full (%s))."], ...
+%!                               name, held, name, name), held);
+%!     assert (full_one, zeros (rows_of_M, columns (M)));
+%!     assert (full (M), M0);
+%!     assert (typeinfo (M), held);
+%!   endfor
+%!   ## the checks that come first still answer first
+%!   assert (message_of ({p, p, M, M, 0, 1}), "pairstore: lbfgs_end must be int32");
+%!   assert (message_of ({p, p, M, full_one, 0, int32(9)}), ...
+%!           "pairstore: lbfgs_end must be between 1 and the number of columns of P and Q.");
+%!   assert (message_of ({p(1:end-1), p, M, full_one, 0, int32(1)}), ...
+%!           "pairstore: p must be a dense double array with at least size(P,1) elements.");
+%!   ## made full, the same matrix takes the write
+%!   M = full (M);
+%!   pairstore (p, p, M, full_one, 0, int32(1));
+%!   assert (M(:, 1), p);
+%! endfor
+
+%!function b = constant_in_a_loop ()
+%!  ## P = 0 is the program's own constant: the first write changes it, and
+%!  ## every later pass of the loop starts from the written value
+%!  b = zeros (1, 3);
+%!  for i = 1:3
+%!    P = 0;
+%!    b(i) = P;
+%!    pairstore (7, 8, P, 0, 0, int32 (1));
+%!  endfor
+%!endfunction
+
+%!test
+%! ## Octave shares a constant of the calling code with the variable it is
+%! ## assigned to, and pairstore writes into that storage (see help pairstore)
+%! assert (constant_in_a_loop (), [0 7 7]);
+
+%!test
+%! ## a run of whole columns passed as P shares X's storage: the write lands
+%! ## in X (see help pairstore)
+%! X = zeros (2, 4);
+%! pairstore ([1; 2], [3; 4], X(:, 2:3), zeros (2, 2), 0, int32 (1));
+%! assert (X, [0 1 0 0; 0 2 0 0]);
+%! ## so does a variable made from one, and the part that is not whole
+%! ## columns is a copy, whose write is lost
+%! Y = X(:, 3:4);
+%! pairstore ([5; 6], [3; 4], Y, zeros (2, 2), 0, int32 (2));
+%! assert (Y, [0 5; 0 6]);
+%! assert (X, [0 1 0 5; 0 2 0 6]);
+%! pairstore (9, 9, X(1, :), zeros (1, 4), 0, int32 (1));
+%! assert (X, [0 1 0 5; 0 2 0 6]);
 
 %!error <lbfgs_end must be int32> pairstore (1, 2, 3, 4, 5, 1)
 %!error <Usage: pairstore\(p, q, P, Q, z, lbfgs_end\)> pairstore (1, 2, 3)
