@@ -30,11 +30,12 @@ sed "s/@DATE@/$date/" "$here/DESCRIPTION.in" > "$pkg/DESCRIPTION"
 cp "$here/COPYING" "$here/INDEX" "$here/NEWS" "$pkg/"
 
 # The test helpers of tests/octave as %!function blocks: every function of the
-# file, its header comments dropped.
+# file, its header comments dropped. Each function must close with endfunction.
 as_test_functions() {
   awk '/^function[ (\[]/ { inside = 1 }
        inside { print "%!" $0 }
-       /^endfunction/ { inside = 0 }' "$1"
+       /^endfunction/ { inside = 0 }
+       END { if (inside) { print "make_package: " FILENAME ": a function without endfunction" > "/dev/stderr"; exit 1 } }' "$1"
 }
 
 # The helpers that the %! lines in $1 call, and those that they call in turn.

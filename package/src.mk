@@ -16,6 +16,7 @@ octave := $(firstword $(OCTAVE))
 .PHONY: all clean
 
 all:
+	@command -v $(CMAKE) >/dev/null 2>&1 || { echo "Building the modules needs CMake 3.25 or later (Debian: cmake)"; exit 1; }
 	$(CMAKE) -S . -B $(BUILD) -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DTOOLBOX_OCTAVE=ON -DTOOLBOX_BENCH=OFF -DTOOLBOX_OUT_DIR="$(CURDIR)/$(BUILD)/out" \
 	  -DMKOCTFILE="$(mkoctfile)" -DOCTAVE_EXECUTABLE="$(octave)"

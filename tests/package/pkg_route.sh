@@ -2,10 +2,10 @@
 # pkg_route.sh <source root> <work dir> <octave>
 # The package as a user installs it: make_package.sh writes the tarball, and
 # Octave processes of their own, each pointed at a package prefix and package
-# lists inside <work dir> (HOME too), install it with `pkg install`, load it and
-# call every command and read its help (smoke_commands.m), run the %! tests it
-# carries, unload it, and uninstall it, leaving nothing behind. No library path
-# is set: the modules must find libvarigen by themselves.
+# lists inside <work dir> (HOME too), install it with `pkg install`, load it,
+# call every command and read its help (smoke_commands.m), run its demo and the
+# %! tests it carries, unload it, and uninstall it, leaving nothing behind. No
+# library path is set: the modules must find libvarigen by themselves.
 set -eu
 root=$1
 work=$2
@@ -32,10 +32,11 @@ in_octave() {
 
 in_octave "install" "pkg install '$tarball'"
 
-in_octave "load, call, help" "
+in_octave "load, call, help, demo" "
   pkg load $name;
   addpath ('$root/tests/package');
-  smoke_commands ('$folder', '$root/package/INDEX');"
+  smoke_commands ('$folder', '$root/package/INDEX');
+  evalc ('${name}_demo ()');"
 
 in_octave "the %! tests of every command" "
   pkg load $name;
