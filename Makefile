@@ -14,7 +14,7 @@ DEBS := cmake ninja-build g++ make pkg-config binutils \
 
 OCTAVE := octave-cli --norc --no-history --quiet
 
-.PHONY: all deps build build-sanitize test demo bench clean package install
+.PHONY: all deps build build-sanitize test demo bench clean
 
 all: build
 
@@ -51,6 +51,7 @@ demo: build
 bench: build
 	bash bench/run_all.sh
 
+.PHONY: package install
 package:
 	sh package/make_package.sh build
 
