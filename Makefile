@@ -3,6 +3,9 @@
 #   make demo    build, then a short tour of every command in GNU Octave beside Octave's own functions
 #   make test    build, then every test suite, once more under AddressSanitizer and UBSan
 #   make bench   build, then the side-by-side benchmarks
+#   make package the Octave package build/numerictoolbox-<version>.tar.gz, for `pkg install`
+#   make install build, then install the Octave modules and help texts in one folder,
+#                $(PREFIX)/lib/numerictoolbox (PREFIX or CMAKE_INSTALL_PREFIX, default /usr/local)
 
 DEBS := cmake ninja-build g++ make pkg-config binutils \
         libgtest-dev libgmock-dev libbenchmark-dev \
@@ -70,6 +73,14 @@ demo: build
 
 bench: build
 	bash bench/run_all.sh
+
+.PHONY: package install
+package:
+	sh package/make_package.sh build
+
+PREFIX ?= $(or $(CMAKE_INSTALL_PREFIX),/usr/local)
+install: build
+	cmake --install build/cmake/default --prefix "$(PREFIX)"
 
 clean:
 	rm -rf build

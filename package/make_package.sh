@@ -1,0 +1,99 @@
+#!/bin/sh
+# make_package.sh [out-dir]: writes <out-dir>/<name>-<version>.tar.gz (default
+# out-dir: build/), an Octave package made from the tree's current sources.
+#
+#   DESCRIPTION COPYING INDEX NEWS   from package/ (DESCRIPTION dated here)
+#   inst/<command>.m                 the help text of every command, followed by
+#                                    the %! tests of tests/octave/test_<command>.m
+#                                    and, as %!function blocks, the test helpers
+#                                    they call, so that `test <command>` runs them
+#   inst/xtilecopy.m                 the host-level side of tilecopy
+#   inst/<name>_demo.m, inst/tour/   the demo (octave/demo.m as tour.m, so as not to
+#                                    shadow Octave's demo, and octave/demo/)
+#   src/                             the sources the modules are built from and a
+#                                    Makefile that builds them with their CMake rules
+set -eu
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+out=$(mkdir -p "${1:-$root/build}" && cd "${1:-$root/build}" && pwd)
+here="$root/package"
+name=$(sed -n 's/^Name: *//p' "$here/DESCRIPTION.in")
+version=$(sed -n 's/^Version: *//p' "$here/DESCRIPTION.in")
+date=$(git -C "$root" log -1 --format=%cs 2>/dev/null || date -u +%F)
+
+stage="$out/package-stage"
+pkg="$stage/$name"
+rm -rf "$stage"
+mkdir -p "$pkg/inst" "$pkg/src"
+
+sed "s/@DATE@/$date/" "$here/DESCRIPTION.in" > "$pkg/DESCRIPTION"
+cp "$here/COPYING" "$here/INDEX" "$here/NEWS" "$pkg/"
+
+# The test helpers of tests/octave as %!function blocks: every function of the
+# file, its header comments dropped. Each function must close with endfunction.
+as_test_functions() {
+  awk '/^function[ (\[]/ { inside = 1 }
+       inside { print "%!" $0 }
+       /^endfunction/ { inside = 0 }
+       END { if (inside) { print "make_package: " FILENAME ": a function without endfunction" > "/dev/stderr"; exit 1 } }' "$1"
+}
+
+# The helpers that the %! lines in $1 call, and those that they call in turn.
+helpers_of() {
+  found=""
+  text=$(grep '^%!' "$1" || true)
+  changed=1
+  while [ $changed = 1 ]; do
+    changed=0
+    for helper in "$root"/tests/octave/*.m; do
+      base=$(basename "$helper" .m)
+      case "$base" in test_*|run_tests) continue ;; esac
+      case " $found " in *" $base "*) continue ;; esac
+      if printf '%s\n' "$text" | grep -qw "$base"; then
+        found="$found $base"
+        text="$text
+$(cat "$helper")"
+        changed=1
+      fi
+    done
+  done
+  echo $found
+}
+
+for help in "$root"/octave/help/*.m; do
+  command=$(basename "$help" .m)
+  if ! grep -qx " $command" "$here/INDEX"; then
+    echo "make_package: $command has a help text but no line in package/INDEX" >&2
+    exit 1
+  fi
+  tests="$root/tests/octave/test_$command.m"
+  {
+    cat "$help"
+    if [ -f "$tests" ]; then
+      echo
+      for helper in $(helpers_of "$tests"); do
+        as_test_functions "$root/tests/octave/$helper.m"
+      done
+      grep '^%!' "$tests"
+    fi
+  } > "$pkg/inst/$command.m"
+done
+cp "$root/octave/xtilecopy.m" "$here/${name}_demo.m" "$pkg/inst/"
+mkdir -p "$pkg/inst/tour"
+cp "$root/octave/demo.m" "$pkg/inst/tour/tour.m"
+cp -R "$root/octave/demo" "$pkg/inst/tour/"
+
+# Every source folder of the tree (new ones come along by themselves), but not
+# the tests, benchmarks, build outputs or the developer's Makefile.
+for entry in "$root"/*; do
+  case "$(basename "$entry")" in
+    build|tests|bench|Makefile|README.md) continue ;;
+  esac
+  cp -R "$entry" "$pkg/src/"
+done
+cp "$here/src.mk" "$pkg/src/Makefile"
+
+tarball="$out/$name-$version.tar.gz"
+tar -C "$stage" -czf "$tarball" "$name"
+rm -rf "$stage"
+echo "make_package: wrote $tarball"
