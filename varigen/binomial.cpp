@@ -2,6 +2,7 @@
 // p > 0.5. The set-up of the last (count, p) is kept between calls.
 #include "varigen/varigen.h"
 #include "varigen/generator.h"
+#include "varigen/binomial.h"
 
 #include <cmath>
 #include <cstdint>
@@ -13,27 +14,10 @@ namespace {
 
 constexpr double kInversionMeanLimit = 10.0;  // BTRD needs n p >= 10
 constexpr int kTableSize = 128;               // cumulative probabilities kept for inversion
-
-// Set-up of BTRD (Hoermann 1993) for count n and p <= 0.5, with the paper's
-// names; the mode m is exact and the draws are offsets j from it.
-struct btrd_setup {
-  std::uint64_t m;   // floor((n + 1) p)
-  double r;          // p / q
-  double nr;         // (n + 1) r
-  double npq;        // n p q
-  double npq_inv;    // 1 / npq
-  double b, a;       // the hat's parameters
-  double c_m;        // c - m, c = n p + 0.5: the hat's centre from the mode
-  double alpha;      // the hat's scale
-  double v_r;        // the box's height
-  double v_r_inv;    // 1 / v_r
-  double u_rv_r;     // 0.86 v_r: the quick-acceptance bound
-  double delta;      // (n + 1) p - m, in [0, 1)
-  double m1;         // m + 1 (A in the acceptance test)
-  double nm1;        // n - m + 1 (B in the acceptance test)
-  double fc_m;       // fc(m) + fc(n - m)
-  std::int64_t j_lowest, j_highest;  // offsets that keep m + j in [0, n]
-};
+// The squeeze's lower bound fails in the far lower tail, from about
+// km = 0.89 n p q on (it accepts points that the exact test rejects): it is
+// used only below half of that.
+constexpr double kSqueezeReach = 0.5;
 
 // Inversion for count n and p <= 0.5 with n p < 10: cdf[k] = P(X <= k) for
 // k < filled, extended by the recurrence as draws reach further.
@@ -57,18 +41,6 @@ struct binomial_setup {
 
 binomial_setup cache{};
 
-// Stirling's correction fc(k) = log k! - ((k + 1/2) log(k + 1) - (k + 1) + log(2 pi) / 2).
-double stirling_correction(double k) {
-  static const double fc[] = {0.08106146679532726, 0.04134069595540929, 0.02767792568499834,
-                              0.02079067210376509, 0.01664469118982119, 0.01387612882307075,
-                              0.01189670994589177, 0.01041126526197209, 0.009255462182712733,
-                              0.008330563433362871};
-  if (k < 10) return fc[static_cast<int>(k)];
-  const double z = k + 1;
-  const double z2 = z * z;
-  return (1.0 / 12 - (1.0 / 360 - (1.0 / 1260 - 1.0 / (1680 * z2)) / z2) / z2) / z;
-}
-
 // m = floor((n + 1) p) and delta = (n + 1) p - m, exactly: p is an integer of
 // 53 bits times a power of two, so (n + 1) p is a fixed-point number of at most
 // 117 bits.
@@ -87,6 +59,8 @@ void mode_and_fraction(std::uint64_t n, double p, std::uint64_t* m, double* delt
   *m = static_cast<std::uint64_t>(whole);
   *delta = std::ldexp(static_cast<double>(product - (whole << shift)), -shift);
 }
+
+}  // namespace
 
 void prepare_btrd(std::uint64_t n, double p, btrd_setup* s) {
   const double q = 1.0 - p;
@@ -113,6 +87,8 @@ void prepare_btrd(std::uint64_t n, double p, btrd_setup* s) {
   s->fc_m = stirling_correction(static_cast<double>(s->m)) + stirling_correction(static_cast<double>(n - s->m));
 }
 
+namespace {
+
 void prepare_inversion(std::uint64_t n, double p, inversion_setup* s) {
   s->r = p / (1.0 - p);
   s->pmf_last = std::exp(static_cast<double>(n) * std::log1p(-p));  // q^n
@@ -133,8 +109,22 @@ void prepare(std::uint64_t n, double p_given) {
     prepare_inversion(n, cache.p, &cache.inv);
 }
 
-// log(f(m + j) / f(m)) for the binomial probabilities f, through Stirling's
-// formula written around the mode, A = m + 1, B = n - m + 1:
+}  // namespace
+
+// Stirling's correction fc(k) = log k! - ((k + 1/2) log(k + 1) - (k + 1) + log(2 pi) / 2).
+double stirling_correction(double k) {
+  static const double fc[] = {0.08106146679532726, 0.04134069595540929, 0.02767792568499834,
+                              0.02079067210376509, 0.01664469118982119, 0.01387612882307075,
+                              0.01189670994589177, 0.01041126526197209, 0.009255462182712733,
+                              0.008330563433362871};
+  if (k < 10) return fc[static_cast<int>(k)];
+  const double z = k + 1;
+  const double z2 = z * z;
+  return (1.0 / 12 - (1.0 / 360 - (1.0 / 1260 - 1.0 / (1680 * z2)) / z2) / z2) / z;
+}
+
+// log(f(m + j) / f(m)) by Stirling's formula written around the mode,
+// A = m + 1, B = n - m + 1:
 //   j / 2A - j / 2B - (A - 1/2) L(j / A) - (B - 1/2) L(-j / B) - j log1p(eps)
 //   - fc(m + j) - fc(n - m - j) + fc(m) + fc(n - m),
 // L(x) = log(1 + x) - x and eps = (j + 1 - p - delta) / (p (B - j)). Every
@@ -148,6 +138,18 @@ double log_ratio_to_mode(const btrd_setup& s, std::uint64_t n, double p, std::in
          (s.nm1 - 0.5) * log1pmx(-dj / s.nm1) - dj * std::log1p(eps) -
          stirling_correction(static_cast<double>(k)) - stirling_correction(static_cast<double>(n - k)) + s.fc_m;
 }
+
+bool btrd_squeeze(const btrd_setup& s, std::uint64_t km, double* lower, double* upper) {
+  const double dkm = static_cast<double>(km);
+  if (!(dkm < kSqueezeReach * s.npq)) return false;
+  const double rho = (dkm * s.npq_inv) * (((dkm * (1.0 / 3) + 0.625) * dkm + 1.0 / 6) * s.npq_inv + 0.5);
+  const double t = -dkm * dkm * (0.5 * s.npq_inv);
+  *lower = t - rho;
+  *upper = t + rho;
+  return true;
+}
+
+namespace {
 
 // floor(x) for |x| < 2^63, by truncation and a correction: cheaper than
 // std::floor followed by a conversion on processors without SSE4.1.
@@ -201,12 +203,12 @@ __attribute__((noinline)) std::uint64_t btrd_beyond_the_box(const btrd_setup& s,
       if (V <= f) return k;
       continue;
     }
-    V = std::log(V);  // 3.2: squeeze
-    const double dkm = static_cast<double>(km);
-    const double rho = (dkm * s.npq_inv) * (((dkm * (1.0 / 3) + 0.625) * dkm + 1.0 / 6) * s.npq_inv + 0.5);
-    const double t = -dkm * dkm * (0.5 * s.npq_inv);
-    if (V < t - rho) return k;
-    if (V > t + rho) continue;
+    V = std::log(V);
+    double lower, upper;
+    if (btrd_squeeze(s, km, &lower, &upper)) {  // 3.2
+      if (V < lower) return k;
+      if (V > upper) continue;
+    }
     if (V <= log_ratio_to_mode(s, n, p, j)) return k;  // 3.3, 3.4
   }
 }
