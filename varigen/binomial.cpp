@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace varigen {
@@ -41,14 +42,23 @@ struct binomial_setup {
 
 binomial_setup cache{};
 
+// 2^e for -1022 <= e <= 1023.
+inline double power_of_two(int e) {
+  const std::uint64_t bits = static_cast<std::uint64_t>(e + 1023) << 52;
+  double x;
+  std::memcpy(&x, &bits, sizeof x);
+  return x;
+}
+
 // m = floor((n + 1) p) and delta = (n + 1) p - m, exactly: p is an integer of
 // 53 bits times a power of two, so (n + 1) p is a fixed-point number of at most
-// 117 bits.
+// 117 bits. p is a normal double (n p >= 10 with n < 2^64), read from its bits.
 void mode_and_fraction(std::uint64_t n, double p, std::uint64_t* m, double* delta) {
-  int e;
-  const double f = std::frexp(p, &e);  // p = f 2^e, f in [0.5, 1)
-  const std::uint64_t mant = static_cast<std::uint64_t>(std::ldexp(f, 53));
-  const int shift = 53 - e;  // p = mant 2^-shift, shift >= 53 for p <= 0.5
+  std::uint64_t bits;
+  std::memcpy(&bits, &p, sizeof bits);
+  const int biased = static_cast<int>(bits >> 52);  // p > 0: no sign bit
+  const std::uint64_t mant = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+  const int shift = 1075 - biased;  // p = mant 2^-shift, shift >= 53 for p <= 0.5
   const unsigned __int128 product = (static_cast<unsigned __int128>(n) + 1) * mant;
   if (shift >= 128) {
     *m = 0;
@@ -56,35 +66,57 @@ void mode_and_fraction(std::uint64_t n, double p, std::uint64_t* m, double* delt
     return;
   }
   const unsigned __int128 whole = product >> shift;
+  const unsigned __int128 rest = product - (whole << shift);  // below 2^shift
   *m = static_cast<std::uint64_t>(whole);
-  *delta = std::ldexp(static_cast<double>(product - (whole << shift)), -shift);
+  // The conversions round alike; the scaling by 2^-shift (a normal double,
+  // shift < 128) is exact.
+  const double scale = power_of_two(-shift);
+  *delta = (shift <= 64 ? static_cast<double>(static_cast<std::uint64_t>(rest)) : static_cast<double>(rest)) * scale;
 }
 
 }  // namespace
 
-void prepare_btrd(std::uint64_t n, double p, btrd_setup* s) {
+void prepare_btrd_box(std::uint64_t n, double p, btrd_setup* s) {
   const double q = 1.0 - p;
   const double dn = static_cast<double>(n);
   mode_and_fraction(n, p, &s->m, &s->delta);
-  s->r = p / q;
-  s->nr = (dn + 1) * s->r;
   s->npq = dn * p * q;
-  s->npq_inv = 1.0 / s->npq;
-  const double spq = std::sqrt(s->npq);
-  s->b = 1.15 + 2.53 * spq;
+  s->spq = std::sqrt(s->npq);
+  s->b = 1.15 + 2.53 * s->spq;
   s->a = -0.0873 + 0.0248 * s->b + 0.01 * p;
   s->c_m = s->delta + 0.5 - p;  // n p + 0.5 - m, since n p = (n + 1) p - p
-  s->alpha = (2.83 + 5.1 / s->b) * spq;
   s->v_r = 0.92 - 4.2 / s->b;
   s->v_r_inv = 1.0 / s->v_r;
   s->u_rv_r = 0.86 * s->v_r;
-  s->m1 = static_cast<double>(s->m) + 1;
-  s->nm1 = static_cast<double>(n - s->m) + 1;
   // m is at most 2^63 and n - m below 2^64: the bounds saturate.
   constexpr std::uint64_t kInt64Max = std::numeric_limits<std::int64_t>::max();
   s->j_lowest = s->m > kInt64Max ? std::numeric_limits<std::int64_t>::min() : -static_cast<std::int64_t>(s->m);
   s->j_highest = n - s->m > kInt64Max ? std::numeric_limits<std::int64_t>::max() : static_cast<std::int64_t>(n - s->m);
+  s->hat_ready = false;
+  s->ratio_ready = false;
+}
+
+void prepare_btrd_hat(std::uint64_t n, double p, btrd_setup* s) {
+  const double q = 1.0 - p;
+  const double dn = static_cast<double>(n);
+  s->r = p / q;
+  s->nr = (dn + 1) * s->r;
+  s->npq_inv = 1.0 / s->npq;
+  s->alpha = (2.83 + 5.1 / s->b) * s->spq;
+  s->hat_ready = true;
+}
+
+void prepare_btrd_ratio(std::uint64_t n, btrd_setup* s) {
+  s->m1 = static_cast<double>(s->m) + 1;
+  s->nm1 = static_cast<double>(n - s->m) + 1;
   s->fc_m = stirling_correction(static_cast<double>(s->m)) + stirling_correction(static_cast<double>(n - s->m));
+  s->ratio_ready = true;
+}
+
+void prepare_btrd(std::uint64_t n, double p, btrd_setup* s) {
+  prepare_btrd_box(n, p, s);
+  prepare_btrd_hat(n, p, s);
+  prepare_btrd_ratio(n, s);
 }
 
 namespace {
@@ -104,7 +136,7 @@ void prepare(std::uint64_t n, double p_given) {
   cache.p = cache.flipped ? 1.0 - p_given : p_given;
   cache.use_btrd = static_cast<double>(n) * cache.p >= kInversionMeanLimit;
   if (cache.use_btrd)
-    prepare_btrd(n, cache.p, &cache.btrd);
+    prepare_btrd_box(n, cache.p, &cache.btrd);
   else
     prepare_inversion(n, cache.p, &cache.inv);
 }
@@ -168,8 +200,11 @@ inline bool btrd_box(const btrd_setup& s, double V, std::uint64_t* k) {
 }
 
 // Steps 2 and 3 of BTRD, for a V beyond the box, and every draw after a
-// rejection; kept out of line so that the box path stays short.
-__attribute__((noinline)) std::uint64_t btrd_beyond_the_box(const btrd_setup& s, std::uint64_t n, double p, double V) {
+// rejection; kept out of line so that the box path stays short. The hat's
+// constants are made on the first draw of a set-up that comes here, those of
+// the exact ratio on the first that needs it.
+__attribute__((noinline)) std::uint64_t btrd_beyond_the_box(btrd_setup& s, std::uint64_t n, double p, double V) {
+  if (!s.hat_ready) prepare_btrd_hat(n, p, &s);
   for (;; V = uniform()) {
     std::uint64_t k;
     if (V <= s.u_rv_r) {
@@ -209,12 +244,13 @@ __attribute__((noinline)) std::uint64_t btrd_beyond_the_box(const btrd_setup& s,
       if (V < lower) return k;
       if (V > upper) continue;
     }
+    if (!s.ratio_ready) prepare_btrd_ratio(n, &s);
     if (V <= log_ratio_to_mode(s, n, p, j)) return k;  // 3.3, 3.4
   }
 }
 
 // Hoermann's BTRD; returns the draw for p <= 0.5, n p >= 10.
-inline std::uint64_t binomial_btrd(const btrd_setup& s, std::uint64_t n, double p) {
+inline std::uint64_t binomial_btrd(btrd_setup& s, std::uint64_t n, double p) {
   const double V = uniform();
   std::uint64_t k;
   if (V <= s.u_rv_r && btrd_box(s, V, &k)) return k;

@@ -14,6 +14,7 @@ struct btrd_setup {
   double r;          // p / q
   double nr;         // (n + 1) r
   double npq;        // n p q
+  double spq;        // sqrt(npq)
   double npq_inv;    // 1 / npq
   double b, a;       // the hat's parameters
   double c_m;        // c - m, c = n p + 0.5: the hat's centre from the mode
@@ -26,8 +27,16 @@ struct btrd_setup {
   double nm1;        // n - m + 1 (B in the acceptance test)
   double fc_m;       // fc(m) + fc(n - m)
   std::int64_t j_lowest, j_highest;  // offsets that keep m + j in [0, n]
+  bool hat_ready;    // r, nr, npq_inv and alpha are made
+  bool ratio_ready;  // m1, nm1 and fc_m are made
 };
 
+// The set-up in three parts, each made when the draws first need it: the box
+// (every draw), the hat beyond it, and the exact ratio of the final acceptance.
+void prepare_btrd_box(std::uint64_t n, double p, btrd_setup* s);
+void prepare_btrd_hat(std::uint64_t n, double p, btrd_setup* s);
+void prepare_btrd_ratio(std::uint64_t n, btrd_setup* s);
+// All three at once.
 void prepare_btrd(std::uint64_t n, double p, btrd_setup* s);
 
 // Stirling's correction fc(k) = log k! - ((k + 1/2) log(k + 1) - (k + 1) + log(2 pi) / 2).
