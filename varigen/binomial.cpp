@@ -15,13 +15,15 @@ namespace {
 
 constexpr double kInversionMeanLimit = 10.0;  // BTRD needs n p >= 10
 constexpr int kTableSize = 128;               // cumulative probabilities kept for inversion
+constexpr int kShortTable = 8;                // searched whole, without a bound
 // The squeeze's lower bound fails in the far lower tail, from about
 // km = 0.89 n p q on (it accepts points that the exact test rejects): it is
 // used only below half of that.
 constexpr double kSqueezeReach = 0.5;
 
 // Inversion for count n and p <= 0.5 with n p < 10: cdf[k] = P(X <= k) for
-// k < filled, extended by the recurrence as draws reach further.
+// k < filled, extended by the recurrence as draws reach further; the first
+// kShortTable entries beyond filled hold 2, above every uniform.
 struct inversion_setup {
   double r;         // p / q
   double pmf_last;  // P(X = filled - 1)
@@ -125,6 +127,7 @@ void prepare_inversion(std::uint64_t n, double p, inversion_setup* s) {
   s->r = p / (1.0 - p);
   s->pmf_last = std::exp(static_cast<double>(n) * std::log1p(-p));  // q^n
   s->cdf[0] = s->pmf_last;
+  for (int k = 1; k < kShortTable; ++k) s->cdf[k] = 2.0;
   s->filled = 1;
 }
 
@@ -264,7 +267,11 @@ std::uint64_t binomial_inversion(inversion_setup& s, std::uint64_t n) {
   for (;;) {
     const double u = uniform();
     int x = 0;
-    for (int k = 0; k < s.filled; ++k) x += s.cdf[k] <= u;
+    if (s.filled <= kShortTable) {
+      for (int k = 0; k < kShortTable; ++k) x += s.cdf[k] <= u;
+    } else {
+      for (int k = 0; k < s.filled; ++k) x += s.cdf[k] <= u;
+    }
     if (x < s.filled) return static_cast<std::uint64_t>(x);
     std::uint64_t k = static_cast<std::uint64_t>(s.filled);  // extend beyond the table
     double pmf = s.pmf_last;
