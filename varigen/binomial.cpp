@@ -2,9 +2,11 @@
 // p > 0.5. The set-up of the last (count, p) is kept between calls.
 #include "varigen/varigen.h"
 #include "varigen/generator.h"
+#include "varigen/binomial.h"
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace varigen {
@@ -13,30 +15,15 @@ namespace {
 
 constexpr double kInversionMeanLimit = 10.0;  // BTRD needs n p >= 10
 constexpr int kTableSize = 128;               // cumulative probabilities kept for inversion
-
-// Set-up of BTRD (Hoermann 1993) for count n and p <= 0.5, with the paper's
-// names; the mode m is exact and the draws are offsets j from it.
-struct btrd_setup {
-  std::uint64_t m;   // floor((n + 1) p)
-  double r;          // p / q
-  double nr;         // (n + 1) r
-  double npq;        // n p q
-  double npq_inv;    // 1 / npq
-  double b, a;       // the hat's parameters
-  double c_m;        // c - m, c = n p + 0.5: the hat's centre from the mode
-  double alpha;      // the hat's scale
-  double v_r;        // the box's height
-  double v_r_inv;    // 1 / v_r
-  double u_rv_r;     // 0.86 v_r: the quick-acceptance bound
-  double delta;      // (n + 1) p - m, in [0, 1)
-  double m1;         // m + 1 (A in the acceptance test)
-  double nm1;        // n - m + 1 (B in the acceptance test)
-  double fc_m;       // fc(m) + fc(n - m)
-  std::int64_t j_lowest, j_highest;  // offsets that keep m + j in [0, n]
-};
+constexpr int kShortTable = 8;                // searched whole, without a bound
+// The squeeze's lower bound fails in the far lower tail, from about
+// km = 0.89 n p q on (it accepts points that the exact test rejects): it is
+// used only below half of that.
+constexpr double kSqueezeReach = 0.5;
 
 // Inversion for count n and p <= 0.5 with n p < 10: cdf[k] = P(X <= k) for
-// k < filled, extended by the recurrence as draws reach further.
+// k < filled, extended by the recurrence as draws reach further; the first
+// kShortTable entries beyond filled hold 2, above every uniform.
 struct inversion_setup {
   double r;         // p / q
   double pmf_last;  // P(X = filled - 1)
@@ -57,6 +44,108 @@ struct binomial_setup {
 
 binomial_setup cache{};
 
+// 2^e for -1022 <= e <= 1023.
+inline double power_of_two(int e) {
+  const std::uint64_t bits = static_cast<std::uint64_t>(e + 1023) << 52;
+  double x;
+  std::memcpy(&x, &bits, sizeof x);
+  return x;
+}
+
+// m = floor((n + 1) p) and delta = (n + 1) p - m, exactly: p is an integer of
+// 53 bits times a power of two, so (n + 1) p is a fixed-point number of at most
+// 117 bits. p is a normal double (n p >= 10 with n < 2^64), read from its bits.
+void mode_and_fraction(std::uint64_t n, double p, std::uint64_t* m, double* delta) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &p, sizeof bits);
+  const int biased = static_cast<int>(bits >> 52);  // p > 0: no sign bit
+  const std::uint64_t mant = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+  const int shift = 1075 - biased;  // p = mant 2^-shift, shift >= 53 for p <= 0.5
+  const unsigned __int128 product = (static_cast<unsigned __int128>(n) + 1) * mant;
+  if (shift >= 128) {
+    *m = 0;
+    *delta = std::ldexp(static_cast<double>(product), -shift);
+    return;
+  }
+  const unsigned __int128 whole = product >> shift;
+  const unsigned __int128 rest = product - (whole << shift);  // below 2^shift
+  *m = static_cast<std::uint64_t>(whole);
+  // The conversions round alike; the scaling by 2^-shift (a normal double,
+  // shift < 128) is exact.
+  const double scale = power_of_two(-shift);
+  *delta = (shift <= 64 ? static_cast<double>(static_cast<std::uint64_t>(rest)) : static_cast<double>(rest)) * scale;
+}
+
+}  // namespace
+
+void prepare_btrd_box(std::uint64_t n, double p, btrd_setup* s) {
+  const double q = 1.0 - p;
+  const double dn = static_cast<double>(n);
+  mode_and_fraction(n, p, &s->m, &s->delta);
+  s->npq = dn * p * q;
+  s->spq = std::sqrt(s->npq);
+  s->b = 1.15 + 2.53 * s->spq;
+  s->a = -0.0873 + 0.0248 * s->b + 0.01 * p;
+  s->c_m = s->delta + 0.5 - p;  // n p + 0.5 - m, since n p = (n + 1) p - p
+  s->v_r = 0.92 - 4.2 / s->b;
+  s->v_r_inv = 1.0 / s->v_r;
+  s->u_rv_r = 0.86 * s->v_r;
+  // m is at most 2^63 and n - m below 2^64: the bounds saturate.
+  constexpr std::uint64_t kInt64Max = std::numeric_limits<std::int64_t>::max();
+  s->j_lowest = s->m > kInt64Max ? std::numeric_limits<std::int64_t>::min() : -static_cast<std::int64_t>(s->m);
+  s->j_highest = n - s->m > kInt64Max ? std::numeric_limits<std::int64_t>::max() : static_cast<std::int64_t>(n - s->m);
+  s->hat_ready = false;
+  s->ratio_ready = false;
+}
+
+void prepare_btrd_hat(std::uint64_t n, double p, btrd_setup* s) {
+  const double q = 1.0 - p;
+  const double dn = static_cast<double>(n);
+  s->r = p / q;
+  s->nr = (dn + 1) * s->r;
+  s->npq_inv = 1.0 / s->npq;
+  s->alpha = (2.83 + 5.1 / s->b) * s->spq;
+  s->hat_ready = true;
+}
+
+void prepare_btrd_ratio(std::uint64_t n, btrd_setup* s) {
+  s->m1 = static_cast<double>(s->m) + 1;
+  s->nm1 = static_cast<double>(n - s->m) + 1;
+  s->fc_m = stirling_correction(static_cast<double>(s->m)) + stirling_correction(static_cast<double>(n - s->m));
+  s->ratio_ready = true;
+}
+
+void prepare_btrd(std::uint64_t n, double p, btrd_setup* s) {
+  prepare_btrd_box(n, p, s);
+  prepare_btrd_hat(n, p, s);
+  prepare_btrd_ratio(n, s);
+}
+
+namespace {
+
+void prepare_inversion(std::uint64_t n, double p, inversion_setup* s) {
+  s->r = p / (1.0 - p);
+  s->pmf_last = std::exp(static_cast<double>(n) * std::log1p(-p));  // q^n
+  s->cdf[0] = s->pmf_last;
+  for (int k = 1; k < kShortTable; ++k) s->cdf[k] = 2.0;
+  s->filled = 1;
+}
+
+void prepare(std::uint64_t n, double p_given) {
+  cache.n = n;
+  cache.p_given = p_given;
+  cache.valid = true;
+  cache.flipped = p_given > 0.5;
+  cache.p = cache.flipped ? 1.0 - p_given : p_given;
+  cache.use_btrd = static_cast<double>(n) * cache.p >= kInversionMeanLimit;
+  if (cache.use_btrd)
+    prepare_btrd_box(n, cache.p, &cache.btrd);
+  else
+    prepare_inversion(n, cache.p, &cache.inv);
+}
+
+}  // namespace
+
 // Stirling's correction fc(k) = log k! - ((k + 1/2) log(k + 1) - (k + 1) + log(2 pi) / 2).
 double stirling_correction(double k) {
   static const double fc[] = {0.08106146679532726, 0.04134069595540929, 0.02767792568499834,
@@ -69,72 +158,8 @@ double stirling_correction(double k) {
   return (1.0 / 12 - (1.0 / 360 - (1.0 / 1260 - 1.0 / (1680 * z2)) / z2) / z2) / z;
 }
 
-// m = floor((n + 1) p) and delta = (n + 1) p - m, exactly: p is an integer of
-// 53 bits times a power of two, so (n + 1) p is a fixed-point number of at most
-// 117 bits.
-void mode_and_fraction(std::uint64_t n, double p, std::uint64_t* m, double* delta) {
-  int e;
-  const double f = std::frexp(p, &e);  // p = f 2^e, f in [0.5, 1)
-  const std::uint64_t mant = static_cast<std::uint64_t>(std::ldexp(f, 53));
-  const int shift = 53 - e;  // p = mant 2^-shift, shift >= 53 for p <= 0.5
-  const unsigned __int128 product = (static_cast<unsigned __int128>(n) + 1) * mant;
-  if (shift >= 128) {
-    *m = 0;
-    *delta = std::ldexp(static_cast<double>(product), -shift);
-    return;
-  }
-  const unsigned __int128 whole = product >> shift;
-  *m = static_cast<std::uint64_t>(whole);
-  *delta = std::ldexp(static_cast<double>(product - (whole << shift)), -shift);
-}
-
-void prepare_btrd(std::uint64_t n, double p, btrd_setup* s) {
-  const double q = 1.0 - p;
-  const double dn = static_cast<double>(n);
-  mode_and_fraction(n, p, &s->m, &s->delta);
-  s->r = p / q;
-  s->nr = (dn + 1) * s->r;
-  s->npq = dn * p * q;
-  s->npq_inv = 1.0 / s->npq;
-  const double spq = std::sqrt(s->npq);
-  s->b = 1.15 + 2.53 * spq;
-  s->a = -0.0873 + 0.0248 * s->b + 0.01 * p;
-  s->c_m = s->delta + 0.5 - p;  // n p + 0.5 - m, since n p = (n + 1) p - p
-  s->alpha = (2.83 + 5.1 / s->b) * spq;
-  s->v_r = 0.92 - 4.2 / s->b;
-  s->v_r_inv = 1.0 / s->v_r;
-  s->u_rv_r = 0.86 * s->v_r;
-  s->m1 = static_cast<double>(s->m) + 1;
-  s->nm1 = static_cast<double>(n - s->m) + 1;
-  // m is at most 2^63 and n - m below 2^64: the bounds saturate.
-  constexpr std::uint64_t kInt64Max = std::numeric_limits<std::int64_t>::max();
-  s->j_lowest = s->m > kInt64Max ? std::numeric_limits<std::int64_t>::min() : -static_cast<std::int64_t>(s->m);
-  s->j_highest = n - s->m > kInt64Max ? std::numeric_limits<std::int64_t>::max() : static_cast<std::int64_t>(n - s->m);
-  s->fc_m = stirling_correction(static_cast<double>(s->m)) + stirling_correction(static_cast<double>(n - s->m));
-}
-
-void prepare_inversion(std::uint64_t n, double p, inversion_setup* s) {
-  s->r = p / (1.0 - p);
-  s->pmf_last = std::exp(static_cast<double>(n) * std::log1p(-p));  // q^n
-  s->cdf[0] = s->pmf_last;
-  s->filled = 1;
-}
-
-void prepare(std::uint64_t n, double p_given) {
-  cache.n = n;
-  cache.p_given = p_given;
-  cache.valid = true;
-  cache.flipped = p_given > 0.5;
-  cache.p = cache.flipped ? 1.0 - p_given : p_given;
-  cache.use_btrd = static_cast<double>(n) * cache.p >= kInversionMeanLimit;
-  if (cache.use_btrd)
-    prepare_btrd(n, cache.p, &cache.btrd);
-  else
-    prepare_inversion(n, cache.p, &cache.inv);
-}
-
-// log(f(m + j) / f(m)) for the binomial probabilities f, through Stirling's
-// formula written around the mode, A = m + 1, B = n - m + 1:
+// log(f(m + j) / f(m)) by Stirling's formula written around the mode,
+// A = m + 1, B = n - m + 1:
 //   j / 2A - j / 2B - (A - 1/2) L(j / A) - (B - 1/2) L(-j / B) - j log1p(eps)
 //   - fc(m + j) - fc(n - m - j) + fc(m) + fc(n - m),
 // L(x) = log(1 + x) - x and eps = (j + 1 - p - delta) / (p (B - j)). Every
@@ -148,6 +173,18 @@ double log_ratio_to_mode(const btrd_setup& s, std::uint64_t n, double p, std::in
          (s.nm1 - 0.5) * log1pmx(-dj / s.nm1) - dj * std::log1p(eps) -
          stirling_correction(static_cast<double>(k)) - stirling_correction(static_cast<double>(n - k)) + s.fc_m;
 }
+
+bool btrd_squeeze(const btrd_setup& s, std::uint64_t km, double* lower, double* upper) {
+  const double dkm = static_cast<double>(km);
+  if (!(dkm < kSqueezeReach * s.npq)) return false;
+  const double rho = (dkm * s.npq_inv) * (((dkm * (1.0 / 3) + 0.625) * dkm + 1.0 / 6) * s.npq_inv + 0.5);
+  const double t = -dkm * dkm * (0.5 * s.npq_inv);
+  *lower = t - rho;
+  *upper = t + rho;
+  return true;
+}
+
+namespace {
 
 // floor(x) for |x| < 2^63, by truncation and a correction: cheaper than
 // std::floor followed by a conversion on processors without SSE4.1.
@@ -166,8 +203,11 @@ inline bool btrd_box(const btrd_setup& s, double V, std::uint64_t* k) {
 }
 
 // Steps 2 and 3 of BTRD, for a V beyond the box, and every draw after a
-// rejection; kept out of line so that the box path stays short.
-__attribute__((noinline)) std::uint64_t btrd_beyond_the_box(const btrd_setup& s, std::uint64_t n, double p, double V) {
+// rejection; kept out of line so that the box path stays short. The hat's
+// constants are made on the first draw of a set-up that comes here, those of
+// the exact ratio on the first that needs it.
+__attribute__((noinline)) std::uint64_t btrd_beyond_the_box(btrd_setup& s, std::uint64_t n, double p, double V) {
+  if (!s.hat_ready) prepare_btrd_hat(n, p, &s);
   for (;; V = uniform()) {
     std::uint64_t k;
     if (V <= s.u_rv_r) {
@@ -201,18 +241,19 @@ __attribute__((noinline)) std::uint64_t btrd_beyond_the_box(const btrd_setup& s,
       if (V <= f) return k;
       continue;
     }
-    V = std::log(V);  // 3.2: squeeze
-    const double dkm = static_cast<double>(km);
-    const double rho = (dkm * s.npq_inv) * (((dkm * (1.0 / 3) + 0.625) * dkm + 1.0 / 6) * s.npq_inv + 0.5);
-    const double t = -dkm * dkm * (0.5 * s.npq_inv);
-    if (V < t - rho) return k;
-    if (V > t + rho) continue;
+    V = std::log(V);
+    double lower, upper;
+    if (btrd_squeeze(s, km, &lower, &upper)) {  // 3.2
+      if (V < lower) return k;
+      if (V > upper) continue;
+    }
+    if (!s.ratio_ready) prepare_btrd_ratio(n, &s);
     if (V <= log_ratio_to_mode(s, n, p, j)) return k;  // 3.3, 3.4
   }
 }
 
 // Hoermann's BTRD; returns the draw for p <= 0.5, n p >= 10.
-inline std::uint64_t binomial_btrd(const btrd_setup& s, std::uint64_t n, double p) {
+inline std::uint64_t binomial_btrd(btrd_setup& s, std::uint64_t n, double p) {
   const double V = uniform();
   std::uint64_t k;
   if (V <= s.u_rv_r && btrd_box(s, V, &k)) return k;
@@ -226,7 +267,11 @@ std::uint64_t binomial_inversion(inversion_setup& s, std::uint64_t n) {
   for (;;) {
     const double u = uniform();
     int x = 0;
-    for (int k = 0; k < s.filled; ++k) x += s.cdf[k] <= u;
+    if (s.filled <= kShortTable) {
+      for (int k = 0; k < kShortTable; ++k) x += s.cdf[k] <= u;
+    } else {
+      for (int k = 0; k < s.filled; ++k) x += s.cdf[k] <= u;
+    }
     if (x < s.filled) return static_cast<std::uint64_t>(x);
     std::uint64_t k = static_cast<std::uint64_t>(s.filled);  // extend beyond the table
     double pmf = s.pmf_last;

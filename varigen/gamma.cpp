@@ -2,6 +2,7 @@
 // The set-up of the last shape is kept between calls.
 #include "varigen/varigen.h"
 #include "varigen/generator.h"
+#include "varigen/gamma.h"
 
 #include <cmath>
 #include <limits>
@@ -21,7 +22,8 @@ struct gamma_setup {
 gamma_setup cache{};
 
 // Marsaglia and Tsang (2000): x normal, v = (1 + c x)^3, accept d v when
-// log u < x^2/2 + d (1 - v + log v), with the squeeze u < 1 - 0.0331 x^4 first.
+// log u < x^2/2 + d (1 - v + log v), with the squeeze u < 1 - 0.0331 x^4 first
+// and a second, tighter for large shapes, that needs no logarithm (gamma.h).
 // v - 1 is formed directly and the result as d + d (v - 1), so that for large
 // shapes, where c x is far below 1, neither the spread nor the test is lost.
 double gamma_marsaglia_tsang(double d, double c) {
@@ -35,6 +37,7 @@ double gamma_marsaglia_tsang(double d, double c) {
     const double u = uniform();
     const double x2 = x * x;
     if (u < 1.0 - 0.0331 * x2 * x2) return d + d * v_1;
+    if (cx < 1.0 && u - 1.0 < acceptance_lower_bound(d, cx, x2)) return d + d * v_1;
     if (std::log(u) < 0.5 * x2 + d * log1pmx(v_1)) return d + d * v_1;
   }
 }

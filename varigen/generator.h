@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 namespace varigen {
 
@@ -39,9 +40,53 @@ inline double uniform_from(std::uint64_t w) {
 }
 inline double uniform() { return uniform_from(random_word()); }
 
-// Standard normal and standard exponential deviates (ziggurat.cpp).
-double normal_ziggurat();
-double exponential_ziggurat();
+// Standard normal and standard exponential deviates by 256-layer ziggurats
+// (ziggurat.cpp). x[0] = v / f(r) is the width of the base layer, which holds
+// the tail beyond x[1] = r; layer i spans [0, x[i]] between heights f(x[i])
+// and f(x[i+1]). k[i] = 2^53 x[i+1] / x[i] is the bound of quick acceptance,
+// w[i] = x[i] 2^-53.
+constexpr int kLayers = 256;
+struct ziggurat_tables {
+  double x[kLayers + 1];
+  double f[kLayers + 1];
+  double w[kLayers];
+  std::uint64_t k[kLayers];
+};
+extern const ziggurat_tables normal_table, exponential_table;
+
+// The rest of a deviate whose word fell outside its layer's rectangle: the
+// layer's edge, the tail, or further words.
+double normal_beyond_the_layer(std::uint64_t bits);
+double exponential_beyond_the_layer(std::uint64_t bits);
+
+// x >= 0 with the sign bit given (a random sign without a branch).
+inline double with_sign(double x, std::uint64_t sign) {
+  std::uint64_t b;
+  std::memcpy(&b, &x, sizeof b);
+  b |= sign;
+  std::memcpy(&x, &b, sizeof b);
+  return x;
+}
+
+// One word in the great majority of cases: bits 0-7 pick the layer, bit 8
+// the sign (normal), bits 11-63 the position within the layer.
+inline double normal_ziggurat() {
+  const std::uint64_t bits = random_word();
+  const unsigned i = bits & 0xff;
+  const std::uint64_t j = bits >> 11;
+  const double x = static_cast<double>(static_cast<std::int64_t>(j)) * normal_table.w[i];
+  if (j < normal_table.k[i]) return with_sign(x, (bits & 0x100) << 55);
+  return normal_beyond_the_layer(bits);
+}
+
+inline double exponential_ziggurat() {
+  const std::uint64_t bits = random_word();
+  const unsigned i = bits & 0xff;
+  const std::uint64_t j = bits >> 11;
+  const double x = static_cast<double>(static_cast<std::int64_t>(j)) * exponential_table.w[i];
+  if (j < exponential_table.k[i]) return x;
+  return exponential_beyond_the_layer(bits);
+}
 
 // log(1 + x) - x without cancellation for small x; x > -1.
 double log1pmx(double x);

@@ -1,19 +1,36 @@
-"""numpy's side of the sampling benchmark: nanoseconds per draw at every
-point of points.txt, one line per point: "<kind> <first> <second> <ns>"."""
+"""numpy's side of the sampling benchmark: at every point of points.txt, one
+line "<kind> <first> <second> <fresh ns> <reused ns>", nanoseconds per draw
+(per count vector for multinomial) of one whole call: the first call at the
+point (its result in fresh pages) and the median of the calls after it."""
+import statistics
 import sys
 import time
 
 import numpy as np
 
+REUSED_CALLS = 7
 
-def best_time(f, min_total=0.3, most=5):
-    times = []
-    start = time.perf_counter()
-    while len(times) < most and (not times or time.perf_counter() - start < min_total):
+
+def times(f):
+    t = time.perf_counter()
+    f()
+    fresh = time.perf_counter() - t
+    reused = []
+    for _ in range(REUSED_CALLS):
         t = time.perf_counter()
         f()
-        times.append(time.perf_counter() - t)
-    return min(times)
+        reused.append(time.perf_counter() - t)
+    return fresh, statistics.median(reused)
+
+
+def values(rng, spec, draws, whole=False):
+    """A scalar, or one value per draw uniform in "lo:hi"."""
+    if ":" not in spec:
+        v = float(spec)
+        return int(v) if whole else v
+    lo, hi = (float(x) for x in spec.split(":"))
+    v = lo + (hi - lo) * rng.random(draws)
+    return np.rint(v).astype(np.int64) if whole else v
 
 
 def main(points_file):
@@ -24,25 +41,20 @@ def main(points_file):
             continue
         kind, first, second, draws = line[0], line[1], line[2], int(float(line[3]))
         if kind == "binomial":
-            n = int(float(first))
-            if second == "uniform":
-                p = rng.random(draws)
-                t = best_time(lambda: rng.binomial(n, p))
-            else:
-                t = best_time(lambda: rng.binomial(n, float(second), size=draws))
+            n = values(rng, first, draws, whole=True)
+            p = values(rng, second, draws)
+            f = lambda: rng.binomial(n, p, size=draws)
         elif kind == "gamma":
-            if first == "uniform":
-                a = 10 * rng.random(draws)
-                t = best_time(lambda: rng.standard_gamma(a))
-            else:
-                t = best_time(lambda: rng.standard_gamma(float(first), size=draws))
+            a = values(rng, first, draws)
+            f = lambda: rng.standard_gamma(a, size=draws)
         elif kind == "multinomial":
             n, K = int(float(first)), int(second)
             p = np.arange(1, K + 1) / (K * (K + 1) / 2)
-            t = best_time(lambda: rng.multinomial(n, p, size=draws))
+            f = lambda: rng.multinomial(n, p, size=draws)
         else:
             raise SystemExit(f"unknown kind {kind}")
-        print(f"{kind} {first} {second} {t / draws * 1e9:.2f}")
+        fresh, reused = times(f)
+        print(f"{kind} {first} {second} {fresh / draws * 1e9:.2f} {reused / draws * 1e9:.2f}")
 
 
 if __name__ == "__main__":

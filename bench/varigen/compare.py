@@ -1,7 +1,10 @@
 #!/usr/bin/python3
 """Times numpy's Generator.binomial and Generator.standard_gamma (PCG64) at the
-points of varigen_bench, and prints every ratio of the run: the peer's time
-per draw over varigen's, read from the benchmark's JSON output.
+points of varigen_bench, and prints every ratio of the run, read from the
+benchmark's JSON output: ours over each peer's time per draw (below 1: varigen
+is faster), as a table and as RATIO lines (regime "compute": varigen's
+library calls in a loop; numpy's figure is one whole call of DRAWS draws, its
+closest counterpart).
 
 usage: compare.py <varigen_bench JSON output>
 """
@@ -12,8 +15,6 @@ import time
 import numpy as np
 
 P = 0.3
-COUNTS = [("5", 5), ("100", 100), ("1000000", 10**6), ("2^40", 2**40)]
-SHAPES = [("0.5", 0.5), ("2.5", 2.5), ("100", 100.0)]
 DRAWS = 2_000_000
 REPEATS = 5
 
@@ -44,32 +45,42 @@ def bench_times(path):
 def main():
     times = bench_times(sys.argv[1])
     rng = np.random.default_rng(1)
-    numpy = {}
-    for name, n in COUNTS:
-        numpy["binomial/" + name] = ns_per_draw(lambda size: rng.binomial(n, P, size=size))
-    for name, a in SHAPES:
-        numpy["gamma/" + name] = ns_per_draw(lambda size: rng.standard_gamma(a, size=size))
-
-    print(f"\nTime per draw of the peer over varigen's (above 1: varigen is faster), p = {P}")
-    print(f"{'point':<22} {'varigen ns':>10} {'GSL':>8} {'std':>8} {'numpy':>8}  goal: faster than GSL, std")
-    for dist, points in (("binomial", COUNTS), ("gamma", SHAPES)):
-        for name, _ in points:
-            ours = times[f"{dist}/varigen/{name}"]
-            ratios = []
-            for peer in ("gsl", "std"):
-                other = times.get(f"{dist}/{peer}/{name}")
-                ratios.append(other / ours if other else None)
-            ratios.append(numpy[f"{dist}/{name}"] / ours)
-            cells = " ".join(f"{r:8.2f}" if r is not None else f"{'n/c':>8}" for r in ratios)
-            # Goal: faster than GSL and std everywhere, and for binomial
-            # draws at least twice as fast as numpy.
-            met = all(r is None or r > 1 for r in ratios[:2])
-            if dist == "binomial":
-                met = met and ratios[2] >= 2.0
-            goal = ("met" if met else "MISSED") + (" (incl. 2x numpy)" if dist == "binomial" else "")
-            print(f"{dist + ' ' + name:<22} {ours:10.2f} {cells}  {goal}")
-    print("n/c: not comparable (gsl_ran_binomial takes an unsigned int count)")
+    varying = lambda lo, hi, size: lo + (hi - lo) * rng.random(size)
+    numpy = {
+        "binomial/5": lambda s: rng.binomial(5, P, size=s),
+        "binomial/100": lambda s: rng.binomial(100, P, size=s),
+        "binomial/1000000": lambda s: rng.binomial(10**6, P, size=s),
+        "binomial/2^40": lambda s: rng.binomial(2**40, P, size=s),
+        "binomial/1000000,p=0.2:0.4": lambda s: rng.binomial(10**6, varying(0.2, 0.4, s)),
+        "binomial/100,p=0.2:0.4": lambda s: rng.binomial(100, varying(0.2, 0.4, s)),
+        "binomial/50:150": lambda s: rng.binomial(np.rint(varying(49.5, 150.5, s) - 0.5).astype(np.int64) + 1, P),
+        "gamma/0.5": lambda s: rng.standard_gamma(0.5, size=s),
+        "gamma/2.5": lambda s: rng.standard_gamma(2.5, size=s),
+        "gamma/100": lambda s: rng.standard_gamma(100.0, size=s),
+        "gamma/2:3": lambda s: rng.standard_gamma(varying(2, 3, s)),
+    }
+    peers = {"gsl": "GSL gsl_ran_*", "std": "libstdc++ <random>", "numpy": "numpy Generator"}
+    print("\nvarigen's time per draw over the peer's (below 1: varigen is faster), p = 0.3 unless given")
+    print(f"{'point':<30} {'varigen ns':>10} {'GSL':>8} {'std':>8} {'numpy':>8}")
+    lines = []
+    for point, draw in numpy.items():
+        ours = times.get(point.replace("/", "/varigen/", 1))
+        if ours is None:
+            continue
+        dist, where = point.split("/", 1)
+        ratio = {}
+        for peer in ("gsl", "std"):
+            other = times.get(f"{dist}/{peer}/{where}")
+            ratio[peer] = ours / other if other else None
+        ratio["numpy"] = ours / ns_per_draw(draw)
+        cells = " ".join(f"{ratio[p]:8.3f}" if ratio[p] is not None else f"{'n/c':>8}" for p in ("gsl", "std", "numpy"))
+        print(f"{dist + ' ' + where:<30} {ours:10.2f} {cells}")
+        for peer, r in ratio.items():
+            if r is not None:
+                lines.append(f"RATIO\tvarigen {dist} {where}\t{peers[peer]}\tcompute\t{r:.3f}")
+    print("n/c: not measured (gsl_ran_binomial takes an unsigned int count; std has no per-draw parameters here)")
     print(f"numpy {np.__version__}, Generator(PCG64), {DRAWS} draws per call, best of {REPEATS}")
+    print("\n".join(lines))
 
 
 if __name__ == "__main__":

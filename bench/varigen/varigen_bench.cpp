@@ -15,6 +15,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -45,6 +46,69 @@ void binomial_std(benchmark::State& state, std::uint64_t n) {
   std::mt19937_64 engine(1);
   std::binomial_distribution<std::uint64_t> dist(n, kP);
   for (auto _ : state) benchmark::DoNotOptimize(dist(engine));
+  state.SetItemsProcessed(state.iterations());
+}
+
+// Parameters that change with every draw, as the commands meet them: a
+// probability uniform in [0.2, 0.4], a count uniform in [50, 150], a shape
+// uniform in [2, 3], from a fixed list of 4096 (the peers draw from the same).
+constexpr std::size_t kVarying = 4096;
+const std::vector<double>& varying(double lo, double hi) {
+  static std::map<std::pair<double, double>, std::vector<double>> lists;
+  std::vector<double>& v = lists[{lo, hi}];
+  if (v.empty()) {
+    std::mt19937_64 engine(7);
+    std::uniform_real_distribution<double> u(lo, hi);
+    for (std::size_t i = 0; i < kVarying; ++i) v.push_back(u(engine));
+  }
+  return v;
+}
+
+void binomial_varigen_p(benchmark::State& state, std::uint64_t n) {
+  ResetSeed();
+  const std::vector<double>& p = varying(0.2, 0.4);
+  std::size_t i = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(BinoRand(n, p[i++ % kVarying]));
+  state.SetItemsProcessed(state.iterations());
+}
+
+void binomial_gsl_p(benchmark::State& state, std::uint64_t n) {
+  gsl_rng* r = gsl_generator();
+  const std::vector<double>& p = varying(0.2, 0.4);
+  std::size_t i = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(gsl_ran_binomial(r, p[i++ % kVarying], static_cast<unsigned int>(n)));
+  state.SetItemsProcessed(state.iterations());
+}
+
+void binomial_varigen_n(benchmark::State& state) {
+  ResetSeed();
+  const std::vector<double>& n = varying(49.5, 150.5);
+  std::size_t i = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(BinoRand(static_cast<std::uint64_t>(n[i++ % kVarying] + 0.5), kP));
+  state.SetItemsProcessed(state.iterations());
+}
+
+void binomial_gsl_n(benchmark::State& state) {
+  gsl_rng* r = gsl_generator();
+  const std::vector<double>& n = varying(49.5, 150.5);
+  std::size_t i = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(gsl_ran_binomial(r, kP, static_cast<unsigned int>(n[i++ % kVarying] + 0.5)));
+  state.SetItemsProcessed(state.iterations());
+}
+
+void gamma_varigen_a(benchmark::State& state) {
+  ResetSeed();
+  const std::vector<double>& a = varying(2, 3);
+  std::size_t i = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(GammaRand(a[i++ % kVarying]));
+  state.SetItemsProcessed(state.iterations());
+}
+
+void gamma_gsl_a(benchmark::State& state) {
+  gsl_rng* r = gsl_generator();
+  const std::vector<double>& a = varying(2, 3);
+  std::size_t i = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(gsl_ran_gamma(r, a[i++ % kVarying], 1.0));
   state.SetItemsProcessed(state.iterations());
 }
 
@@ -84,12 +148,21 @@ void register_all() {
     if (n <= 0xffffffffu) benchmark::RegisterBenchmark(("binomial/gsl/" + p).c_str(), binomial_gsl, n);
     benchmark::RegisterBenchmark(("binomial/std/" + p).c_str(), binomial_std, n);
   }
+  for (std::uint64_t n : {std::uint64_t{1000000}, std::uint64_t{100}}) {
+    const std::string p = point_name(n) + ",p=0.2:0.4";
+    benchmark::RegisterBenchmark(("binomial/varigen/" + p).c_str(), binomial_varigen_p, n);
+    benchmark::RegisterBenchmark(("binomial/gsl/" + p).c_str(), binomial_gsl_p, n);
+  }
+  benchmark::RegisterBenchmark("binomial/varigen/50:150", binomial_varigen_n);
+  benchmark::RegisterBenchmark("binomial/gsl/50:150", binomial_gsl_n);
   for (double a : kShapes) {
     const std::string p = point_name(a);
     benchmark::RegisterBenchmark(("gamma/varigen/" + p).c_str(), gamma_varigen, a);
     benchmark::RegisterBenchmark(("gamma/gsl/" + p).c_str(), gamma_gsl, a);
     benchmark::RegisterBenchmark(("gamma/std/" + p).c_str(), gamma_std, a);
   }
+  benchmark::RegisterBenchmark("gamma/varigen/2:3", gamma_varigen_a);
+  benchmark::RegisterBenchmark("gamma/gsl/2:3", gamma_gsl_a);
 }
 
 // Keeps the time per draw of every run, for the table of ratios.
@@ -124,7 +197,11 @@ void print_ratios(const std::map<std::string, double>& t) {
     std::printf("\n");
   };
   for (std::uint64_t n : kCounts) row("binomial", point_name(n));
+  row("binomial", "1000000,p=0.2:0.4");
+  row("binomial", "100,p=0.2:0.4");
+  row("binomial", "50:150");
   for (double a : kShapes) row("gamma", point_name(a));
+  row("gamma", "2:3");
   std::printf("n/c: not comparable (gsl_ran_binomial takes an unsigned int count)\n");
 }
 

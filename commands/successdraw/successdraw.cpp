@@ -19,8 +19,11 @@ const char kNotInteger[] = "n is not integer or out of 64-bit range";
 // The count that one element of n passes to the library, in the width of the
 // library routine that takes it. A double or single count must be a whole
 // number from 0 to 2^64 - 1: its count conversion, converted back, must give
-// the value again. Integer counts pass unchecked: signed ones sign-extended,
-// 32-bit ones as their bits, 64-bit ones as their bit pattern.
+// the value again. Integer counts pass unchecked: the signed ones up to 32 bits
+// and the unsigned ones up to 16 bits to the 32-bit routine, sign- or
+// zero-extended; uint32 counts, which reach beyond the 32-bit routine's
+// signed range, to the 64-bit one zero-extended (the two routines draw alike
+// for counts below 2^31); 64-bit ones as their bit pattern.
 std::uint64_t library_count(double v) {
   const std::uint64_t c = toolbox::count_from_double(v);
   if (static_cast<double>(c) != v) mexErrMsgTxt(kNotInteger);
@@ -36,7 +39,7 @@ std::int32_t library_count(std::uint8_t v) { return v; }
 std::int32_t library_count(std::int16_t v) { return v; }
 std::int32_t library_count(std::uint16_t v) { return v; }
 std::int32_t library_count(std::int32_t v) { return v; }
-std::int32_t library_count(std::uint32_t v) { return static_cast<std::int32_t>(v); }
+std::uint64_t library_count(std::uint32_t v) { return v; }
 std::uint64_t library_count(std::int64_t v) { return static_cast<std::uint64_t>(v); }
 std::uint64_t library_count(std::uint64_t v) { return v; }
 

@@ -20,5 +20,9 @@
 ## drawstate (s);
 ## isequal (successdraw (0.3 * ones (1, 5), 100), a)   # true
 ## @end example
+##
+## The same seed and the same calls give the same draws in every release of
+## the toolbox, unless its release notes (README) say that a stream changed
+## and why.
 ## @seealso{successdraw, urncounts, shapedraw}
 ## @end deftypefn

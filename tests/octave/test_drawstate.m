@@ -84,3 +84,19 @@
 %! ## a part beyond 2^53 comes back as the nearest double
 %! s = drawstate (int64 ([9007199254740993 0 0]));
 %! assert (s(1), 2^53);
+
+%!test
+%! ## known answers: a seed draws in Octave what it draws through every host
+%! drawstate ([3 1 5]);
+%! assert (successdraw ([0.2 0.25 0.3 0.35 0.4 0.6 0.95 0.05], 100), [25 27 28 37 29 56 96 1]);
+%! assert (drawstate (), [3; 1; 24]);
+%! drawstate ([3 2 0]);
+%! assert (successdraw (0.4, uint32 ([12 100000 2147483647 3000000000 4294967295])),
+%!         uint32 ([7 39838 859007903 1199975526 1717993797]));
+%! drawstate ([11 0 0]);
+%! h = urncounts (0.1 * ones (10, 1), 100);
+%! assert (h', [9 6 7 10 14 10 12 13 9 10]);
+%! drawstate ([5 5 5]);
+%! assert (drawstate (0), [0; 0; 0]);
+%! x = shapedraw ([0.5 2.5]);
+%! assert (num2hex (x), ["3fed9be51088aeca"; "4001a425389a03eb"]);

@@ -33,6 +33,14 @@
 %! assert (successdraw (1, intmax ("int32")), intmax ("int32"));
 
 %!test
+%! ## uint32 counts of 2^31 and more are drawn, not handed back
+%! n = uint32 ([3e9 2^31 4294967295]);
+%! for p = [0.5 0.3]
+%!   r = double (successdraw (p, n));
+%!   assert (abs (r - p * double (n)) < 8 * sqrt (p * (1 - p) * double (n)));
+%! endfor
+
+%!test
 %! ## the count test accepts exactly the whole numbers from 0 to 2^64 - 1
 %! assert (successdraw (1, 2^63), 2^63);
 %! assert (successdraw (1, 2^64 - 2048), 2^64 - 2048);

@@ -1,6 +1,6 @@
 // successdraw through the stand-in host: the order of its draws against the
 // library driven directly from the same seed, for every class of n and both
-// pairings; the count test and the draws made before it refuses; shapes,
+// pairings, with a table of the routine and count each class passes on; the count test and the draws made before it refuses; shapes,
 // messages, and results with every element written.
 #include <gtest/gtest.h>
 
@@ -8,10 +8,8 @@
 #include <cstdint>
 #include <limits>
 #include <string>
-#include <type_traits>
 #include <vector>
 
-#include "gateway/convert.h"
 #include "tests/sampling/sampling.h"
 
 using namespace standin;
@@ -31,32 +29,79 @@ CallResult successdraw(const mxArray* p, const mxArray* n, int nlhs = 1) {
   return sampling::command("successdraw").call(nlhs, {p, n});
 }
 
-// The draw that one (count, p) gives when the library is called directly,
-// stored in the class of the count: 64-bit draws for double, single and the
-// 64-bit integers, 32-bit draws for the narrower integers (sign- or
-// zero-extended), kept to the class's width.
+// What the library receives for one element of n: which routine, and the
+// count in that routine's width. Written out per class below, independently
+// of the module's own conversions.
+struct Passed {
+  enum Routine { kWide, kNarrow } routine;  // BinoRand, BinoRand32
+  std::uint64_t wide;
+  std::int32_t narrow;
+};
+Passed wide(std::uint64_t count) { return {Passed::kWide, count, 0}; }
+Passed narrow(std::int32_t count) { return {Passed::kNarrow, 0, count}; }
+
+// The draw the module must store for that element, in the class of n.
 template <class T>
-T direct_draw(T n, double p) {
-  if constexpr (std::is_same_v<T, double>) return static_cast<double>(BinoRand(toolbox::count_from_double(n), p));
-  if constexpr (std::is_same_v<T, float>) return static_cast<float>(BinoRand(toolbox::count_from_single(n), p));
-  if constexpr (sizeof(T) == 8) return static_cast<T>(BinoRand(static_cast<std::uint64_t>(n), p));
-  if constexpr (sizeof(T) < 8) return static_cast<T>(BinoRand32(static_cast<std::int32_t>(n), p));
+T expected_draw(const Passed& c, double p) {
+  if (c.routine == Passed::kWide) return static_cast<T>(BinoRand(c.wide, p));
+  return static_cast<T>(BinoRand32(c.narrow, p));
 }
 
-// Six counts per class, chosen near the edges of what each class passes on.
 template <class T>
-std::vector<T> counts();
-template <> std::vector<double> counts() { return {0, 10, 1e6, 9007199254740994.0, 9223372036854775808.0, 18446744073709549568.0}; }
-template <> std::vector<float> counts() { return {0, 10, 16777216.0f, 1099511627776.0f, 9223372036854775808.0f, 18446742974197923840.0f}; }
-template <> std::vector<std::int8_t> counts() { return {0, 1, 10, 127, -5, -128}; }
-template <> std::vector<std::uint8_t> counts() { return {0, 1, 10, 128, 200, 255}; }
-template <> std::vector<std::int16_t> counts() { return {0, 7, 300, 32767, -300, -32768}; }
-template <> std::vector<std::uint16_t> counts() { return {0, 7, 300, 32768, 40000, 65535}; }
-template <> std::vector<std::int32_t> counts() { return {0, 7, 100000, 2147483647, -1, -2147483647 - 1}; }
-template <> std::vector<std::uint32_t> counts() { return {0, 7, 100000, 2147483647u, 2147483648u, 4294967295u}; }
-template <> std::vector<std::int64_t> counts() { return {0, 7, 1000000000000, std::int64_t{1} << 62, -1, -3}; }
-template <> std::vector<std::uint64_t> counts() {
-  return {0, 7, 1000000000000, std::uint64_t{1} << 63, 18446744073709551615u, 12345678901234567890u};
+struct CountCase {
+  T n;
+  Passed passed;
+};
+
+// Six counts per class, chosen near the edges of what each class passes on:
+// double, single and the 64-bit integers go to the 64-bit routine, negative
+// int64 counts as their bit pattern; the narrower integers to the 32-bit
+// routine, negative ones as they are (which it hands back unchanged), except
+// uint32, whose counts of 2^31 and more only the 64-bit routine can draw.
+template <class T>
+std::vector<CountCase<T>> counts();
+template <> std::vector<CountCase<double>> counts() {
+  return {{0, wide(0)}, {10, wide(10)}, {1e6, wide(1000000)}, {9007199254740994.0, wide(9007199254740994u)},
+          {9223372036854775808.0, wide(9223372036854775808u)}, {18446744073709549568.0, wide(18446744073709549568u)}};
+}
+template <> std::vector<CountCase<float>> counts() {
+  return {{0, wide(0)}, {10, wide(10)}, {16777216.0f, wide(16777216)}, {1099511627776.0f, wide(1099511627776u)},
+          {9223372036854775808.0f, wide(9223372036854775808u)},
+          {18446742974197923840.0f, wide(18446742974197923840u)}};
+}
+template <> std::vector<CountCase<std::int8_t>> counts() {
+  return {{0, narrow(0)}, {1, narrow(1)}, {10, narrow(10)}, {127, narrow(127)}, {-5, narrow(-5)}, {-128, narrow(-128)}};
+}
+template <> std::vector<CountCase<std::uint8_t>> counts() {
+  return {{0, narrow(0)}, {1, narrow(1)}, {10, narrow(10)}, {128, narrow(128)}, {200, narrow(200)}, {255, narrow(255)}};
+}
+template <> std::vector<CountCase<std::int16_t>> counts() {
+  return {{0, narrow(0)},         {7, narrow(7)},           {300, narrow(300)},
+          {32767, narrow(32767)}, {-300, narrow(-300)},     {-32768, narrow(-32768)}};
+}
+template <> std::vector<CountCase<std::uint16_t>> counts() {
+  return {{0, narrow(0)},         {7, narrow(7)},           {300, narrow(300)},
+          {32768, narrow(32768)}, {40000, narrow(40000)},   {65535, narrow(65535)}};
+}
+template <> std::vector<CountCase<std::int32_t>> counts() {
+  return {{0, narrow(0)},           {7, narrow(7)},   {100000, narrow(100000)}, {2147483647, narrow(2147483647)},
+          {-1, narrow(-1)}, {-2147483647 - 1, narrow(-2147483647 - 1)}};
+}
+template <> std::vector<CountCase<std::uint32_t>> counts() {
+  return {{0, wide(0)},           {7, wide(7)},     {100000, wide(100000)}, {2147483647u, wide(2147483647u)},
+          {2147483648u, wide(2147483648u)}, {4294967295u, wide(4294967295u)}};
+}
+template <> std::vector<CountCase<std::int64_t>> counts() {
+  return {{0, wide(0)},   {7, wide(7)}, {1000000000000, wide(1000000000000u)}, {std::int64_t{1} << 62, wide(std::uint64_t{1} << 62)},
+          {-1, wide(18446744073709551615u)}, {-3, wide(18446744073709551613u)}};
+}
+template <> std::vector<CountCase<std::uint64_t>> counts() {
+  return {{0, wide(0)},
+          {7, wide(7)},
+          {1000000000000, wide(1000000000000u)},
+          {std::uint64_t{1} << 63, wide(std::uint64_t{1} << 63)},
+          {18446744073709551615u, wide(18446744073709551615u)},
+          {12345678901234567890u, wide(12345678901234567890u)}};
 }
 
 const std::vector<double> kProbabilities{0.5, 0.1, 0.9, 1.0, 0.0, 0.3};
@@ -73,7 +118,9 @@ void expect_same(const std::vector<T>& got, const std::vector<T>& want, const ch
 template <class T>
 void expect_order_of_draws() {
   SCOPED_TRACE(mxGetClassName(numeric<T>({1, 1}, {T{}}).get()));
-  const std::vector<T> n = counts<T>();
+  const std::vector<CountCase<T>> table = counts<T>();
+  std::vector<T> n;
+  for (const CountCase<T>& c : table) n.push_back(c.n);
   const std::vector<double>& p = kProbabilities;
   Array p23 = matrix({2, 3}, p), n23 = numeric<T>({2, 3}, n);
   struct Pairing {
@@ -99,9 +146,9 @@ void expect_order_of_draws() {
     set_seed(kStart);
     std::vector<T> want;
     for (std::size_t k = 0; k < 6; ++k) {
-      const T count = c.n == scalars[0].get() ? n[1] : n[k];
+      const Passed& count = c.n == scalars[0].get() ? table[1].passed : table[k].passed;
       const double prob = c.p == scalars[1].get() ? p[5] : p[k];
-      want.push_back(direct_draw(count, prob));
+      want.push_back(expected_draw<T>(count, prob));
     }
     expect_same(real_values<T>(r[0]), want, c.what);
     EXPECT_EQ(after, seed_now()) << c.what;
@@ -123,6 +170,22 @@ TEST(Successdraw, DrawsInStorageOrderForEveryClassOfN) {
   expect_order_of_draws<std::uint64_t>();
 }
 
+// uint32 counts of 2^31 and more are drawn like any other: at p = 0.5 each
+// draw lies within a few standard deviations of half its count.
+TEST(Successdraw, Uint32CountsFromTwoToThe31AreDrawn) {
+  const std::vector<std::uint32_t> n{3000000000u, 2147483648u, 4294967295u};
+  set_seed(kStart);
+  for (double p : {0.5, 0.3, 0.9}) {
+    CallResult r = successdraw(scalar(p).get(), numeric<std::uint32_t>({1, 3}, n).get());
+    ASSERT_TRUE(r.ok()) << r.error;
+    const std::vector<std::uint32_t> x = real_values<std::uint32_t>(r[0]);
+    for (std::size_t k = 0; k < n.size(); ++k) {
+      const double mean = p * n[k], sd = std::sqrt(mean * (1 - p));
+      EXPECT_LT(std::fabs(x[k] - mean), 8 * sd) << "n " << n[k] << ", p " << p << ": drew " << x[k];
+    }
+  }
+}
+
 TEST(Successdraw, ProbabilitiesOfOtherClassesAreReadInTheirOwnWidth) {
   Array n = numeric<std::uint16_t>({1, 4}, {50, 60, 70, 80});
   struct Case {
@@ -142,7 +205,7 @@ TEST(Successdraw, ProbabilitiesOfOtherClassesAreReadInTheirOwnWidth) {
     set_seed(kStart);
     std::vector<std::uint16_t> want;
     const std::vector<std::uint16_t> nv{50, 60, 70, 80};
-    for (std::size_t k = 0; k < 4; ++k) want.push_back(direct_draw(nv[k], c.as_double[k]));
+    for (std::size_t k = 0; k < 4; ++k) want.push_back(static_cast<std::uint16_t>(BinoRand32(nv[k], c.as_double[k])));
     expect_same(real_values<std::uint16_t>(r[0]), want, c.what);
   }
 }

@@ -56,6 +56,9 @@ TEST(Urncounts, EachColumnIsAChainOfDrawsOverTheRemainingMass) {
       {"all in the first", {1.0, 0.0, 0.0, 0.0}, {{1.0}}, false},
       {"sums to less than 1", {0.1, 0.1, 0.1}, {{0.1}, {0.1 / (1.0 - 0.1)}}, true},
       {"sums to more than 1", {0.7, 0.7, 0.2}, {{0.7}, {0.7 / (1.0 - 0.7)}}, true},
+      // The mass goes below zero without reaching it: the draws go on to the end.
+      {"mass below zero, four categories", {0.7, 0.7, 0.2, 0.1},
+       {{0.7}, {0.7 / (1.0 - 0.7)}, {0.2 / ((1.0 - 0.7) - 0.7)}}, true},
       {"negative entry", {-0.25, 0.5, 0.75}, {{-0.25}, {0.5 / 1.25}}, true},
       {"NaN entry never stops early", {kNaN, 0.5, 0.5}, {{kNaN}, {kNaN}}, true},
       {"two categories", {0.4, 0.6}, {{0.4}}, true},

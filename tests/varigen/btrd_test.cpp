@@ -1,0 +1,108 @@
+// The pieces of BTRD, compiled into this test: Stirling's correction and the
+// final acceptance's log ratio against exact log-gamma values over the whole
+// support (the far tails included, where a fault moves too few draws for any
+// goodness-of-fit test to see), the squeeze's bounds wherever it is used, and
+// the squeeze's own known answers.
+#include "varigen/binomial.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+using varigen::btrd_setup;
+
+// log(f(k) / f(m)) for the binomial (n, p), in long double from log-gamma:
+// exact to about 1e-12 for counts up to 10^6.
+double exact_log_ratio(std::uint64_t n, double p, std::uint64_t k, std::uint64_t m) {
+  const long double N = static_cast<long double>(n), K = static_cast<long double>(k), M = static_cast<long double>(m);
+  const long double P = p;
+  return static_cast<double>(lgammal(M + 1) + lgammal(N - M + 1) - lgammal(K + 1) - lgammal(N - K + 1) +
+                             (K - M) * (logl(P) - log1pl(-P)));
+}
+
+struct Case {
+  std::uint64_t n;
+  double p;
+};
+
+// Means from 10 up, with tails below 10 and above n - 10 inside the support.
+const Case kCases[] = {{20, 0.5},   {23, 0.45},   {40, 0.5},   {50, 0.5},      {100, 0.3},   {200, 0.13},
+                       {1000, 0.01}, {1000, 0.02}, {1000, 0.3}, {3000, 0.017}, {1000000, 2.5e-5}, {1000000, 0.3}};
+
+TEST(Btrd, StirlingCorrectionIsExact) {
+  for (int k = 0; k <= 40; ++k) {
+    const long double K = k;
+    const long double want = lgammal(K + 1) - ((K + 0.5L) * logl(K + 1) - (K + 1) + 0.5L * logl(2 * 3.14159265358979323846264338327950288L));
+    EXPECT_NEAR(varigen::stirling_correction(k), static_cast<double>(want), 1e-12) << "k = " << k;
+  }
+}
+
+TEST(Btrd, LogRatioToTheModeIsExactOverTheWholeSupport) {
+  for (const Case& c : kCases) {
+    btrd_setup s;
+    varigen::prepare_btrd(c.n, c.p, &s);
+    const std::uint64_t top = std::min<std::uint64_t>(c.n, s.m + 3000);
+    for (std::uint64_t k = s.m > 3000 ? s.m - 3000 : 0; k <= top; ++k) {
+      const std::int64_t j = static_cast<std::int64_t>(k) - static_cast<std::int64_t>(s.m);
+      const double want = exact_log_ratio(c.n, c.p, k, s.m);
+      const double got = varigen::log_ratio_to_mode(s, c.n, c.p, j);
+      ASSERT_NEAR(got, want, 1e-10 * (1 + std::fabs(want))) << "n = " << c.n << ", p = " << c.p << ", k = " << k;
+    }
+  }
+}
+
+// Wherever the draws use the squeeze, its bounds hold: on a grid of counts
+// and probabilities whose tails reach far beyond where it gives way to the
+// exact test (the lower bound fails from about km = 0.89 n p q on).
+TEST(Btrd, SqueezeBoundsHoldWhereverTheyAreUsed) {
+  std::vector<Case> grid(std::begin(kCases), std::end(kCases));
+  for (std::uint64_t n = 20; n < 400; n += 7)
+    for (int i = 1; i <= 25; ++i) grid.push_back({n, 0.5 * i / 25});
+  for (std::uint64_t n : {1000u, 3000u, 10000u, 100000u})
+    for (int i = 1; i <= 25; ++i) grid.push_back({n, 0.02 * i / 25});
+  for (const Case& c : grid) {
+    if (static_cast<double>(c.n) * c.p < 10) continue;
+    btrd_setup s;
+    varigen::prepare_btrd(c.n, c.p, &s);
+    for (std::uint64_t k = 0; k <= c.n; ++k) {
+      const std::uint64_t km = k > s.m ? k - s.m : s.m - k;
+      double lower, upper;
+      if (km <= 15 || !varigen::btrd_squeeze(s, km, &lower, &upper)) continue;
+      const double want = exact_log_ratio(c.n, c.p, k, s.m);
+      ASSERT_LE(lower, want) << "n = " << c.n << ", p = " << c.p << ", k = " << k;
+      ASSERT_GE(upper, want) << "n = " << c.n << ", p = " << c.p << ", k = " << k;
+    }
+  }
+}
+
+// The bounds themselves, recorded: a squeeze loosened or tightened, which
+// changes only draws far out in a tail, changes these.
+TEST(Btrd, SqueezeKnownAnswers) {
+  struct Row {
+    std::uint64_t n;
+    double p;
+    std::uint64_t km;
+    double lower, upper;
+  };
+  const Row rows[] = {
+      {200, 0.3, 16, -4.1043083900226751, -1.9909297052154193},
+      {1000, 0.3, 40, -4.411337868480726, -3.2077097505668934},
+      {1000000, 0.3, 100, -0.024055319727891156, -0.02356372789115646},
+      {1000000, 0.3, 2000, -9.589096757369614, -9.458522290249434},
+      {3000, 0.017, 20, -5.350668583942791, -2.6281078706878906},
+  };
+  for (const Row& r : rows) {
+    btrd_setup s;
+    varigen::prepare_btrd(r.n, r.p, &s);
+    double lower = 0, upper = 0;
+    EXPECT_TRUE(varigen::btrd_squeeze(s, r.km, &lower, &upper));
+    EXPECT_NEAR(lower, r.lower, 1e-13 * std::fabs(r.lower)) << "n = " << r.n << ", km = " << r.km << ": " << lower;
+    EXPECT_NEAR(upper, r.upper, 1e-13 * std::fabs(r.upper)) << "n = " << r.n << ", km = " << r.km << ": " << upper;
+  }
+}
+
+}  // namespace
