@@ -7,11 +7,12 @@
 DEBS := cmake ninja-build g++ make pkg-config binutils \
         libgtest-dev libgmock-dev libbenchmark-dev \
         octave liboctave-dev octave-statistics \
-        librandom123-dev libboost-math-dev libopenblas64-dev libgsl-dev python3-numpy
+        librandom123-dev libboost-math-dev libopenblas64-dev libgsl-dev python3-numpy \
+        clang-14 lld-14 llvm-14 libc++-14-dev libc++abi-14-dev
 
 OCTAVE := octave-cli --norc --no-history --quiet
 
-.PHONY: all deps build build-sanitize test demo bench clean
+.PHONY: all deps build build-sanitize build-maci64 test demo bench clean
 
 all: build
 
@@ -38,7 +39,12 @@ build-sanitize: deps
 	cmake --preset sanitize
 	cmake --build --preset sanitize
 
-test: build build-sanitize
+# The macOS x86-64 modules, cross-built with clang and ld64.lld (build/maci64).
+build-maci64: deps
+	cmake --preset maci64
+	cmake --build --preset maci64
+
+test: build build-sanitize build-maci64
 	ctest --preset default
 	ctest --preset sanitize
 
