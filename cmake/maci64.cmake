@@ -74,7 +74,9 @@ function(toolbox_module command)
     target_link_options(${t} PRIVATE "-Wl,-rpath,@loader_path")
     add_dependencies(${t} varigen_maci64)
   endif()
-  target_link_options(${t} PRIVATE "-Wl,-exported_symbols_list,${CMAKE_SOURCE_DIR}/platform/module.exports")
+  # A library that gives the module nothing is not named among its loads.
+  target_link_options(${t} PRIVATE "-Wl,-exported_symbols_list,${CMAKE_SOURCE_DIR}/platform/module.exports"
+                      -Wl,-dead_strip_dylibs)
   set_target_properties(${t} PROPERTIES OUTPUT_NAME ${command} SUFFIX ".mexmaci64"
                         LIBRARY_OUTPUT_DIRECTORY "${TOOLBOX_MACI64_DIR}"
                         LINK_DEPENDS "${CMAKE_SOURCE_DIR}/platform/module.exports")
