@@ -3,6 +3,7 @@
 #   make demo    build, then a short tour of every command in GNU Octave beside Octave's own functions
 #   make test    build, then every test suite, once more under AddressSanitizer and UBSan
 #   make bench   build, then the side-by-side benchmarks
+#   make matlab-root DIR=<folder> RELEASE=<name>   a stand-in MATLAB installation for the matlab preset
 
 DEBS := cmake ninja-build g++ make pkg-config binutils \
         libgtest-dev libgmock-dev libbenchmark-dev \
@@ -12,7 +13,7 @@ DEBS := cmake ninja-build g++ make pkg-config binutils \
 
 OCTAVE := octave-cli --norc --no-history --quiet
 
-.PHONY: all deps build build-sanitize build-maci64 test demo bench clean
+.PHONY: all deps build build-sanitize build-maci64 matlab-root test demo bench clean
 
 all: build
 
@@ -43,6 +44,13 @@ build-sanitize: deps
 build-maci64: deps
 	cmake --preset maci64
 	cmake --build --preset maci64
+
+# A stand-in MATLAB installation laid out from the stand-in host, for the
+# matlab preset: make matlab-root DIR=<folder> RELEASE=<release name, e.g. R2022a>
+matlab-root: build
+	@if [ -z "$(DIR)" ] || [ -z "$(RELEASE)" ]; then \
+	  echo "usage: make matlab-root DIR=<folder> RELEASE=<release name, e.g. R2022a>"; exit 1; fi
+	cmake -DDIR="$(DIR)" -DRELEASE="$(RELEASE)" -DHOST_DIR="$(CURDIR)/build/host" -P platform/matlab_root.cmake
 
 test: build build-sanitize build-maci64
 	ctest --preset default

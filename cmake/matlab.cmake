@@ -1,0 +1,73 @@
+# The MATLAB flavour (preset matlab, -DMatlab_ROOT_DIR=<installation>): every
+# module built with CMake's FindMatlab and matlab_add_mex against the
+# installation's libmx and libmex, in the separate-complex interface with
+# 64-bit sizes (R2017b), into build/matlab/<command>.<mexext>, with
+# libvarigen beside them. The modules are compiled against the toolbox's own
+# declarations of that interface (gateway/mexapi.h), as the macOS build is,
+# and keep the toolbox's own version query.
+find_package(Matlab REQUIRED COMPONENTS MX_LIBRARY)
+if(NOT Matlab_MX_LIBRARY OR NOT Matlab_MEX_LIBRARY)
+  message(FATAL_ERROR "No libmx and libmex under Matlab_ROOT_DIR=${Matlab_ROOT_DIR}")
+endif()
+message(STATUS "MATLAB ${Matlab_VERSION_STRING} in ${Matlab_ROOT_DIR}, modules .${Matlab_MEX_EXTENSION}")
+set(TOOLBOX_MATLAB_DIR "${TOOLBOX_OUT_DIR}/matlab")
+file(MAKE_DIRECTORY "${TOOLBOX_MATLAB_DIR}")
+
+# The solves link the installation's BLAS, libmwblas (commands/trisolve looks
+# the library up under this name).
+find_library(OPENBLAS64 NAMES mwblas PATHS "${Matlab_BINARIES_DIR}" NO_DEFAULT_PATH REQUIRED)
+
+if(APPLE)
+  set(_toolbox_origin "@loader_path")
+else()
+  set(_toolbox_origin "$ORIGIN")
+endif()
+
+# The random-variate library, from its own sources, beside the modules.
+file(GLOB _varigen_sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/varigen/*.cpp")
+add_library(varigen_matlab SHARED ${_varigen_sources})
+target_include_directories(varigen_matlab PRIVATE "${CMAKE_SOURCE_DIR}")
+target_compile_definitions(varigen_matlab PRIVATE VARIGEN_BUILDING)
+target_compile_options(varigen_matlab PRIVATE -O3)
+if(APPLE)
+  target_link_options(varigen_matlab PRIVATE "-Wl,-exported_symbols_list,${CMAKE_SOURCE_DIR}/platform/varigen.exports")
+  set_target_properties(varigen_matlab PROPERTIES INSTALL_NAME_DIR "@rpath" BUILD_WITH_INSTALL_NAME_DIR ON)
+else()
+  target_link_options(varigen_matlab PRIVATE "-Wl,--version-script=${CMAKE_SOURCE_DIR}/varigen/varigen.map"
+                      -Wl,--no-undefined)
+  target_link_libraries(varigen_matlab PRIVATE m)
+endif()
+set_target_properties(varigen_matlab PROPERTIES
+  OUTPUT_NAME varigen CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON
+  LIBRARY_OUTPUT_DIRECTORY "${TOOLBOX_MATLAB_DIR}")
+
+function(toolbox_module command)
+  cmake_parse_arguments(M "SPECIAL;UNINIT;VARIGEN;LINUX32" "API_SECOND;TARGET_SUFFIX"
+                        "SOURCES;DEFINES;LIBS;STANDIN_LIBS;OCTAVE_LIBS" ${ARGN})
+  if(NOT DEFINED M_API_SECOND)
+    set(M_API_SECOND 0x07300000)
+  endif()
+  _toolbox_flavour_sources(sources)
+  set(t ${command}${M_TARGET_SUFFIX}_matlab)
+  set(libs ${M_LIBS} ${M_STANDIN_LIBS})
+  if(M_VARIGEN)
+    list(APPEND libs varigen_matlab)
+  endif()
+  matlab_add_mex(NAME ${t} MODULE R2017b OUTPUT_NAME ${command}
+                 SRC ${sources} "${CMAKE_SOURCE_DIR}/gateway/version.cpp" LINK_TO ${libs})
+  # The module answers the version query with the toolbox's own values, not
+  # with the installation's version source that matlab_add_mex adds.
+  get_target_property(all_sources ${t} SOURCES)
+  list(FILTER all_sources EXCLUDE REGEX "/extern/version/c(pp)?_mexapi_version\\.c(pp)?$")
+  set_target_properties(${t} PROPERTIES SOURCES "${all_sources}")
+  _toolbox_common(${t})
+  target_compile_definitions(${t} PRIVATE TOOLBOX_HOST_STANDIN TOOLBOX_API_SECOND=${M_API_SECOND} ${M_DEFINES})
+  if(NOT APPLE)
+    target_link_options(${t} PRIVATE -Wl,--no-undefined)
+  endif()
+  set_target_properties(${t} PROPERTIES LIBRARY_OUTPUT_DIRECTORY "${TOOLBOX_MATLAB_DIR}"
+                        BUILD_RPATH "${_toolbox_origin}" INSTALL_RPATH "${_toolbox_origin}")
+endfunction()
+
+function(toolbox_unit_test)
+endfunction()
