@@ -11,6 +11,11 @@ file(MAKE_DIRECTORY "${TOOLBOX_MACI64_DIR}")
 # library up under this name).
 set(OPENBLAS64 "${TOOLBOX_STUB_DIR}/libmwblas.tbd" CACHE FILEPATH "The host's BLAS" FORCE)
 
+# The processor model that __builtin_cpu_supports reads, which compiler-rt
+# supplies on a Mac; an archive, so that only the images that ask take it.
+add_library(toolbox_cpu_model_maci64 STATIC "${CMAKE_SOURCE_DIR}/platform/cpu_model.c")
+set_target_properties(toolbox_cpu_model_maci64 PROPERTIES C_VISIBILITY_PRESET hidden)
+
 # The random-variate library, from its own sources, as a dylib that the
 # sampling modules find beside themselves.
 # Random123 is headers alone, written for macOS too; the system root holds no
@@ -20,7 +25,8 @@ find_path(TOOLBOX_RANDOM123_DIR Random123/philox.h PATHS /usr/include NO_CMAKE_F
 file(MAKE_DIRECTORY "${CMAKE_BINARY_DIR}/random123")
 file(CREATE_LINK "${TOOLBOX_RANDOM123_DIR}/Random123" "${CMAKE_BINARY_DIR}/random123/Random123" SYMBOLIC)
 file(GLOB _varigen_sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/varigen/*.cpp")
-add_library(varigen_maci64 SHARED ${_varigen_sources} "${CMAKE_SOURCE_DIR}/platform/cpu_model.c")
+add_library(varigen_maci64 SHARED ${_varigen_sources})
+target_link_libraries(varigen_maci64 PRIVATE toolbox_cpu_model_maci64)
 target_include_directories(varigen_maci64 PRIVATE "${CMAKE_SOURCE_DIR}")
 target_include_directories(varigen_maci64 SYSTEM PRIVATE "${CMAKE_BINARY_DIR}/random123")
 target_compile_definitions(varigen_maci64 PRIVATE VARIGEN_BUILDING)
@@ -68,7 +74,7 @@ function(toolbox_module command)
   # The host interface of the 64-bit forms, which the stand-in flavour shares.
   target_compile_definitions(${t} PRIVATE TOOLBOX_HOST_STANDIN TOOLBOX_API_SECOND=${M_API_SECOND} ${M_DEFINES})
   target_link_libraries(${t} PRIVATE "${TOOLBOX_STUB_DIR}/libmx.tbd" "${TOOLBOX_STUB_DIR}/libmex.tbd"
-                        ${M_LIBS} ${M_STANDIN_LIBS})
+                        ${M_LIBS} ${M_STANDIN_LIBS} toolbox_cpu_model_maci64)
   if(M_VARIGEN)
     target_link_libraries(${t} PRIVATE "${TOOLBOX_STUB_DIR}/libvarigen.tbd")
     target_link_options(${t} PRIVATE "-Wl,-rpath,@loader_path")

@@ -1,8 +1,9 @@
 /* The processor model that __builtin_cpu_supports reads (libvarigen asks it
- * whether the machine has AVX2). On macOS the compiler's runtime library
- * defines it and fills it when the image loads; Debian's compiler-rt has no
- * macOS build, so libvarigen's macOS build carries this small stand-in: the
- * same layout, and the two feature bits that the toolbox asks about (AVX,
+ * whether the machine has AVX2, the special-function library whether it has
+ * AVX). On macOS the compiler's runtime library, linked into each image that
+ * asks, defines it and fills it when the image loads; Debian's compiler-rt
+ * has no macOS build, so the macOS build links this small stand-in: the same
+ * layout, and the two feature bits that the toolbox asks about (AVX,
  * bit 9; AVX2, bit 10), each set only when the processor has the feature and
  * the system saves the vector registers. Nothing else is filled in. */
 

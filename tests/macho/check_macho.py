@@ -47,6 +47,7 @@ for name in ["libSystem", "libc++"]:
     stubs[install] = symbols
 MX, MEX, BLAS, VARIGEN = "@rpath/libmx.dylib", "@rpath/libmex.dylib", "@rpath/libmwblas.dylib", "@rpath/libvarigen.dylib"
 SYSTEM = "/usr/lib/libSystem.B.dylib"
+CXX = "/usr/lib/libc++.1.dylib"  # guards of function-local statics, where a module has them
 
 
 def version_stores(path):
@@ -56,6 +57,7 @@ def version_stores(path):
                           path], capture_output=True, text=True, check=True).stdout
     body = [line.split("\t", 1)[-1].split("##")[0].strip() for line in out.splitlines()
             if re.match(r"\s+[0-9a-f]+:", line)]
+    body = body[:next((i + 1 for i, ins in enumerate(body) if ins.startswith("ret")), len(body))]
     stores = {}
     for ins in body:
         m = re.match(r"movl\s+\$(0x[0-9a-f]+|\d+),\s+\((%rdi|%rsi)\)$", ins)
@@ -90,6 +92,8 @@ for command in commands:
     check(m.exports == {"_mexFunction", "_mexfilerequiredapiversion"}, f"{command}: exports {sorted(m.exports)}")
 
     expected = [MX, MEX] + ([BLAS] if command in SOLVES else []) + ([VARIGEN] if command in SAMPLING else [])
+    if CXX in m.imports.values():
+        expected.append(CXX)
     check(sorted(m.libraries) == sorted(expected + [SYSTEM]), f"{command}: loads {m.libraries}")
     check(m.rpaths == (["@loader_path"] if command in SAMPLING else []), f"{command}: run paths {m.rpaths}")
     check(any(lib == MX for lib in m.imports.values()) and any(lib == MEX for lib in m.imports.values()),
