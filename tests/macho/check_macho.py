@@ -11,6 +11,7 @@ own libraries, so that they list no name the host does not offer.
 """
 import os
 import re
+import shutil
 import subprocess
 import sys
 
@@ -53,7 +54,8 @@ CXX = "/usr/lib/libc++.1.dylib"  # guards of function-local statics, where a mod
 def version_stores(path):
     """The immediates that _mexfilerequiredapiversion stores through its two
     pointer arguments, and every instruction of its body."""
-    out = subprocess.run(["llvm-objdump", "-d", "--no-show-raw-insn", "--disassemble-symbols=_mexfilerequiredapiversion",
+    objdump = shutil.which("llvm-objdump-14") or shutil.which("llvm-objdump")
+    out = subprocess.run([objdump, "-d", "--no-show-raw-insn", "--disassemble-symbols=_mexfilerequiredapiversion",
                           path], capture_output=True, text=True, check=True).stdout
     body = [line.split("\t", 1)[-1].split("##")[0].strip() for line in out.splitlines()
             if re.match(r"\s+[0-9a-f]+:", line)]
