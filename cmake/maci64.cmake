@@ -16,14 +16,15 @@ set(OPENBLAS64 "${TOOLBOX_STUB_DIR}/libmwblas.tbd" CACHE FILEPATH "The host's BL
 add_library(toolbox_cpu_model_maci64 STATIC "${CMAKE_SOURCE_DIR}/platform/cpu_model.c")
 set_target_properties(toolbox_cpu_model_maci64 PROPERTIES C_VISIBILITY_PRESET hidden)
 
-# The random-variate library, from its own sources, as a dylib that the
-# sampling modules find beside themselves.
 # Random123 is headers alone, written for macOS too; the system root holds no
 # other headers of the build machine, so its folder is reached through a
 # folder of its own.
 find_path(TOOLBOX_RANDOM123_DIR Random123/philox.h PATHS /usr/include NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 file(MAKE_DIRECTORY "${CMAKE_BINARY_DIR}/random123")
 file(CREATE_LINK "${TOOLBOX_RANDOM123_DIR}/Random123" "${CMAKE_BINARY_DIR}/random123/Random123" SYMBOLIC)
+
+# The random-variate library, from its own sources, as a dylib that the
+# sampling modules find beside themselves.
 file(GLOB _varigen_sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/varigen/*.cpp")
 add_library(varigen_maci64 SHARED ${_varigen_sources})
 target_link_libraries(varigen_maci64 PRIVATE toolbox_cpu_model_maci64)
@@ -44,6 +45,9 @@ set_target_properties(varigen_maci64 PROPERTIES
 # vector return ... changes the ABI"), whatever the target. Until the library
 # builds with clang, the modules that compile it in are left out of this
 # flavour and named in build/maci64/unbuilt.txt, which the checks read.
+# The check runs again whenever the library changes.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/special/special.cpp")
+unset(TOOLBOX_MACI64_SPECIAL_BUILDS CACHE)
 set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
 try_compile(TOOLBOX_MACI64_SPECIAL_BUILDS "${CMAKE_BINARY_DIR}/special_check"
             SOURCES "${CMAKE_SOURCE_DIR}/special/special.cpp"
@@ -65,6 +69,7 @@ function(toolbox_module command)
   endif()
   if(M_SPECIAL AND NOT TOOLBOX_MACI64_SPECIAL_BUILDS)
     file(APPEND "${TOOLBOX_MACI64_DIR}/unbuilt.txt" "${command}\tspecial/special.cpp does not build with clang\n")
+    file(REMOVE "${TOOLBOX_MACI64_DIR}/${command}.mexmaci64")  # an earlier build's
     return()
   endif()
   _toolbox_flavour_sources(sources)
