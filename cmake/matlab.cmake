@@ -49,11 +49,13 @@ function(toolbox_module command)
   endif()
   _toolbox_flavour_sources(sources)
   set(t ${command}${M_TARGET_SUFFIX}_matlab)
-  set(libs ${M_LIBS} ${M_STANDIN_LIBS})
+  # libmx and libmex alone of the installation's libraries, not the C++
+  # engine and data-array libraries that matlab_add_mex would add.
+  set(libs ${Matlab_MX_LIBRARY} ${Matlab_MEX_LIBRARY} ${M_LIBS} ${M_STANDIN_LIBS})
   if(M_VARIGEN)
     list(APPEND libs varigen_matlab)
   endif()
-  matlab_add_mex(NAME ${t} MODULE R2017b OUTPUT_NAME ${command}
+  matlab_add_mex(NAME ${t} MODULE R2017b NO_IMPLICIT_LINK_TO_MATLAB_LIBRARIES OUTPUT_NAME ${command}
                  SRC ${sources} "${CMAKE_SOURCE_DIR}/gateway/version.cpp" LINK_TO ${libs})
   # The module answers the version query with the toolbox's own values, not
   # with the installation's version source that matlab_add_mex adds.
