@@ -34,6 +34,9 @@ def check(condition, what):
 
 SAMPLING = {"successdraw", "urncounts", "shapedraw", "drawstate"}
 SOLVES = {"fwdsubst", "backsubst"}
+# The modules that compile in the special-function library, whose processor
+# model is filled in when the image loads, as the compiler's runtime does it.
+SPECIAL = {"logfact", "trigamma", "tetragamma", "successdraw", "urncounts", "shapedraw", "drawstate"}
 SIZED = ["mxGetNumberOfDimensions", "mxGetDimensions", "mxGetIr", "mxGetJc", "mxGetNzmax", "mxCreateDoubleMatrix",
          "mxCreateNumericMatrix", "mxCreateNumericArray", "mxCreateSparse", "mxCreateSparseLogicalMatrix",
          "mxCreateLogicalArray", "mxCreateCharArray", "mxCreateCellArray", "mxCreateStructArray", "mxGetCell",
@@ -92,6 +95,8 @@ for command in commands:
     check(m.cputype == macho.CPU_TYPE_X86_64, f"{command}: for x86-64 (cpu type {m.cputype:#x})")
     check(m.min_macos == (10, 9, 0), f"{command}: for macOS 10.9 or later ({m.min_macos})")
     check(m.exports == {"_mexFunction", "_mexfilerequiredapiversion"}, f"{command}: exports {sorted(m.exports)}")
+    initializers = {s for s in m.sections if s[1] in ("__mod_init_func", "__mod_term_func", "__init_offsets")}
+    check(not initializers or command in SPECIAL, f"{command}: runs code at load or unload ({sorted(initializers)})")
 
     expected = [MX, MEX] + ([BLAS] if command in SOLVES else []) + ([VARIGEN] if command in SAMPLING else [])
     if CXX in m.imports.values():

@@ -1,12 +1,12 @@
-"""A small reader of 64-bit Mach-O files: the header, the libraries and run
-paths the load commands name, and the external symbols of the symbol table,
-each import with the library it binds to."""
+"""A small reader of 64-bit Mach-O files: the header, the sections, the
+libraries and run paths the load commands name, and the external symbols of
+the symbol table, each import with the library it binds to."""
 import struct
 
 MH_MAGIC_64 = 0xFEEDFACF
 CPU_TYPE_X86_64 = 0x01000007
 MH_DYLIB, MH_BUNDLE = 6, 8
-LC_SYMTAB, LC_ID_DYLIB, LC_LOAD_DYLIB = 0x2, 0xD, 0xC
+LC_SEGMENT_64, LC_SYMTAB, LC_ID_DYLIB, LC_LOAD_DYLIB = 0x19, 0x2, 0xD, 0xC
 LC_REQ_DYLD = 0x80000000
 LC_RPATH = 0x1C | LC_REQ_DYLD
 LC_VERSION_MIN_MACOSX, LC_BUILD_VERSION = 0x24, 0x32
@@ -24,13 +24,19 @@ class MachO:
         self.rpaths = []
         self.install_name = None
         self.min_macos = None
+        self.sections = set()  # (segment, section)
         self.exports = set()
         self.imports = {}  # symbol -> library it binds to
         symtab = None
         at = 32
         for _ in range(ncmds):
             cmd, size = struct.unpack_from("<II", self.data, at)
-            if cmd in (LC_LOAD_DYLIB, LC_ID_DYLIB):
+            if cmd == LC_SEGMENT_64:
+                nsects = struct.unpack_from("<I", self.data, at + 64)[0]
+                for k in range(nsects):
+                    sect, seg = struct.unpack_from("<16s16s", self.data, at + 72 + 80 * k)
+                    self.sections.add((seg.rstrip(b"\0").decode(), sect.rstrip(b"\0").decode()))
+            elif cmd in (LC_LOAD_DYLIB, LC_ID_DYLIB):
                 name = self._string(at + struct.unpack_from("<I", self.data, at + 8)[0])
                 if cmd == LC_LOAD_DYLIB:
                     self.libraries.append(name)

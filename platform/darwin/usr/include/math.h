@@ -17,7 +17,7 @@ typedef double double_t;
 #define HUGE_VALF __builtin_huge_valf()
 #define HUGE_VALL __builtin_huge_vall()
 #define INFINITY __builtin_inff()
-#define NAN __builtin_nanf("0x7fc00000")
+#define NAN __builtin_nanf("")
 
 #define M_E 2.71828182845904523536028747135266250
 #define M_LOG2E 1.44269504088896340735992468100189214
