@@ -47,10 +47,12 @@ build-maci64: deps
 
 # A stand-in MATLAB installation laid out from the stand-in host, for the
 # matlab preset: make matlab-root DIR=<folder> RELEASE=<release name, e.g. R2022a>
+# (ARCH=maci64: one of text stubs, for the matlab-maci64 preset)
 matlab-root: build
 	@if [ -z "$(DIR)" ] || [ -z "$(RELEASE)" ]; then \
-	  echo "usage: make matlab-root DIR=<folder> RELEASE=<release name, e.g. R2022a>"; exit 1; fi
-	cmake -DDIR="$(DIR)" -DRELEASE="$(RELEASE)" -DHOST_DIR="$(CURDIR)/build/host" -P platform/matlab_root.cmake
+	  echo "usage: make matlab-root DIR=<folder> RELEASE=<release name, e.g. R2022a> [ARCH=glnxa64|maci64]"; exit 1; fi
+	cmake -DDIR="$(DIR)" -DRELEASE="$(RELEASE)" -DHOST_DIR="$(CURDIR)/build/host" $(if $(ARCH),-DARCH=$(ARCH)) \
+	      -P platform/matlab_root.cmake
 
 test: build build-sanitize build-maci64
 	ctest --preset default

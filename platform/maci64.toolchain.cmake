@@ -37,8 +37,9 @@ set(CMAKE_SHARED_LINKER_FLAGS_INIT "${_toolbox_ld}")
 set(CMAKE_MODULE_LINKER_FLAGS_INIT "${_toolbox_ld}")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "${_toolbox_ld}")
 
+# Libraries and headers: the system root first, then the paths a search
+# names (a MATLAB installation's folders).
 set(CMAKE_FIND_ROOT_PATH "${CMAKE_OSX_SYSROOT}")
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(TOOLBOX_MACI64 ON CACHE BOOL "Build the macOS x86-64 modules only" FORCE)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY BOTH)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE BOTH)
