@@ -1,8 +1,9 @@
 # Cross-building the macOS x86-64 modules on Linux with Debian's clang and
 # lld's Mach-O linker. The system root is platform/darwin: a handful of C
 # headers of the macOS runtime (declarations only, each says why it is there)
-# and a text stub of libSystem. The C++ headers are libc++'s, the C++ library
-# of macOS.
+# and text stubs of libSystem and libc++. The C++ headers are libc++'s, the
+# C++ library of macOS. Presets maci64 (the modules alone) and matlab-maci64
+# (through FindMatlab) use it.
 set(CMAKE_SYSTEM_NAME Darwin)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 set(CMAKE_OSX_ARCHITECTURES x86_64)
