@@ -6,16 +6,18 @@
 #   make package the Octave package build/numerictoolbox-<version>.tar.gz, for `pkg install`
 #   make install build, then install the Octave modules and help texts in one folder,
 #                $(PREFIX)/lib/numerictoolbox (PREFIX or CMAKE_INSTALL_PREFIX, default /usr/local)
+#   make matlab-root DIR=<folder> RELEASE=<name>   a stand-in MATLAB installation for the matlab preset
 
 DEBS := cmake ninja-build g++ make pkg-config binutils \
         libgtest-dev libgmock-dev libbenchmark-dev \
         octave liboctave-dev octave-statistics \
         librandom123-dev libboost-math-dev libopenblas64-dev libgsl-dev python3-numpy \
-        gdb
+        gdb \
+        clang-14 lld-14 llvm-14 libc++-14-dev libc++abi-14-dev
 
 OCTAVE := octave-cli --norc --no-history --quiet
 
-.PHONY: all deps build build-sanitize test demo bench clean
+.PHONY: all deps build build-sanitize build-maci64 matlab-root test demo bench clean
 
 all: build
 
@@ -49,9 +51,23 @@ build-sanitize: deps
 	cmake --preset sanitize
 	cmake --build --preset sanitize
 
+# The macOS x86-64 modules, cross-built with clang and ld64.lld (build/maci64).
+build-maci64: deps
+	cmake --preset maci64
+	cmake --build --preset maci64
+
+# A stand-in MATLAB installation laid out from the stand-in host, for the
+# matlab preset: make matlab-root DIR=<folder> RELEASE=<release name, e.g. R2022a>
+# (ARCH=maci64: one of text stubs, for the matlab-maci64 preset)
+matlab-root: build
+	@if [ -z "$(DIR)" ] || [ -z "$(RELEASE)" ]; then \
+	  echo "usage: make matlab-root DIR=<folder> RELEASE=<release name, e.g. R2022a> [ARCH=glnxa64|maci64]"; exit 1; fi
+	cmake -DDIR="$(DIR)" -DRELEASE="$(RELEASE)" -DHOST_DIR="$(CURDIR)/build/host" $(if $(ARCH),-DARCH=$(ARCH)) \
+	      -P platform/matlab_root.cmake
+
 # Both runs, each shown as it goes and kept in build/ctest-<preset>.log, then one
 # closing line; a failed suite in either run fails the make.
-test: build build-sanitize
+test: build build-sanitize build-maci64
 	@status=0; passed=""; report=""; \
 	for preset in default sanitize; do \
 	  { ctest --preset $$preset 2>&1; echo $$? > build/ctest-$$preset.rc; } | tee build/ctest-$$preset.log; \

@@ -154,3 +154,8 @@ function(toolbox_unit_test name)
     add_dependencies(${name} ${mods})
   endif()
 endfunction()
+
+# The platform flavours (macOS cross-build, MATLAB) build their modules alone.
+if(TOOLBOX_MACI64 OR TOOLBOX_MATLAB)
+  include("${CMAKE_CURRENT_LIST_DIR}/flavours.cmake")
+endif()

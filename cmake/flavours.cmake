@@ -1,0 +1,99 @@
+# What the platform flavours (maci64.cmake, matlab.cmake) share: each replaces
+# toolbox_module with one that builds that flavour alone.
+
+# The sources of a module inside a toolbox_module of a flavour: the command's
+# own and the libraries it compiles in.
+macro(_toolbox_flavour_sources out)
+  set(${out} ${M_SOURCES})
+  if(M_SPECIAL)
+    list(APPEND ${out} "${CMAKE_SOURCE_DIR}/special/special.cpp")
+  endif()
+  if(M_UNINIT)
+    list(APPEND ${out} "${CMAKE_SOURCE_DIR}/gateway/uninit.cpp")
+  endif()
+endmacro()
+
+# The special-function library's four-lane loops hand vectors of four doubles
+# between functions with and without AVX enabled, which clang refuses ("AVX
+# vector return ... changes the ABI"), whatever the target. Until the library
+# builds with the flavour's compiler, the modules that compile it in are left
+# out and named in <out dir>/unbuilt.txt, which the checks read. The check runs
+# again whenever the library changes.
+function(_toolbox_special_check out_dir)
+  set_property(DIRECTORY "${CMAKE_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+               "${CMAKE_SOURCE_DIR}/special/special.cpp")
+  unset(TOOLBOX_SPECIAL_BUILDS CACHE)
+  set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
+  try_compile(TOOLBOX_SPECIAL_BUILDS "${CMAKE_BINARY_DIR}/special_check"
+              SOURCES "${CMAKE_SOURCE_DIR}/special/special.cpp"
+              COMPILE_DEFINITIONS -DTOOLBOX_HOST_STANDIN
+              CMAKE_FLAGS "-DINCLUDE_DIRECTORIES=${CMAKE_SOURCE_DIR}"
+              CXX_STANDARD 17 OUTPUT_VARIABLE output)
+  file(WRITE "${out_dir}/unbuilt.txt" "")
+  if(NOT TOOLBOX_SPECIAL_BUILDS)
+    string(REGEX MATCH "error: [^\n]*" error "${output}")
+    message(WARNING "special/special.cpp does not build with ${CMAKE_CXX_COMPILER_ID} (${error}): "
+                    "the modules that compile it in are not built in this flavour")
+  endif()
+endfunction()
+
+# Inside a flavour's toolbox_module: leaves a module out that cannot be built
+# (see above), with the file an earlier build left.
+macro(_toolbox_skip_unbuildable command out_dir module_file)
+  if(M_SPECIAL AND NOT TOOLBOX_SPECIAL_BUILDS)
+    file(APPEND "${out_dir}/unbuilt.txt" "${command}\tspecial/special.cpp does not build with ${CMAKE_CXX_COMPILER_ID}\n")
+    file(REMOVE "${out_dir}/${module_file}")
+    return()
+  endif()
+endmacro()
+
+# The random-variate library from its own sources, for a flavour: a shared
+# library in out_dir (output name varigen) exporting its six entry points.
+function(_toolbox_varigen target out_dir)
+  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/varigen/*.cpp")
+  add_library(${target} SHARED ${sources})
+  target_include_directories(${target} PRIVATE "${CMAKE_SOURCE_DIR}")
+  target_compile_definitions(${target} PRIVATE VARIGEN_BUILDING)
+  target_compile_options(${target} PRIVATE -O3)
+  if(APPLE)
+    target_link_options(${target} PRIVATE "-Wl,-exported_symbols_list,${CMAKE_SOURCE_DIR}/platform/varigen.exports")
+    set_target_properties(${target} PROPERTIES INSTALL_NAME_DIR "@rpath" BUILD_WITH_INSTALL_NAME_DIR ON
+                          LINK_DEPENDS "${CMAKE_SOURCE_DIR}/platform/varigen.exports")
+  else()
+    target_link_options(${target} PRIVATE "-Wl,--version-script=${CMAKE_SOURCE_DIR}/varigen/varigen.map"
+                        -Wl,--no-undefined)
+    target_link_libraries(${target} PRIVATE m)
+  endif()
+  set_target_properties(${target} PROPERTIES OUTPUT_NAME varigen CXX_VISIBILITY_PRESET hidden
+                        VISIBILITY_INLINES_HIDDEN ON LIBRARY_OUTPUT_DIRECTORY "${out_dir}")
+  _toolbox_cross_runtime(${target})
+  if(TOOLBOX_RANDOM123_DIR)
+    target_include_directories(${target} SYSTEM PRIVATE "${TOOLBOX_RANDOM123_DIR}")
+  endif()
+endfunction()
+
+# What a macOS image cross-built on Linux needs besides its own code: the
+# processor model that __builtin_cpu_supports reads, which compiler-rt
+# supplies on a Mac (an archive, so that only the images that ask take it).
+if(APPLE AND CMAKE_CROSSCOMPILING)
+  add_library(toolbox_cpu_model STATIC "${CMAKE_SOURCE_DIR}/platform/cpu_model.c")
+  set_target_properties(toolbox_cpu_model PROPERTIES C_VISIBILITY_PRESET hidden)
+  # Random123 is headers alone, written for macOS too; the system root holds
+  # no other headers of the build machine, so its folder is reached through a
+  # folder of its own.
+  find_path(_toolbox_random123 Random123/philox.h PATHS /usr/include NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+  set(TOOLBOX_RANDOM123_DIR "${CMAKE_BINARY_DIR}/random123")
+  file(MAKE_DIRECTORY "${TOOLBOX_RANDOM123_DIR}")
+  file(CREATE_LINK "${_toolbox_random123}/Random123" "${TOOLBOX_RANDOM123_DIR}/Random123" SYMBOLIC)
+endif()
+function(_toolbox_cross_runtime target)
+  if(TARGET toolbox_cpu_model)
+    target_link_libraries(${target} PRIVATE toolbox_cpu_model)
+  endif()
+endfunction()
+
+if(TOOLBOX_MATLAB)
+  include("${CMAKE_CURRENT_LIST_DIR}/matlab.cmake")
+elseif(TOOLBOX_MACI64)
+  include("${CMAKE_CURRENT_LIST_DIR}/maci64.cmake")
+endif()

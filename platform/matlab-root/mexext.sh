@@ -1,0 +1,3 @@
+#!/bin/sh
+# bin/mexext of the stand-in MATLAB root: the file extension of its modules.
+echo @MEXEXT@
