@@ -120,11 +120,11 @@ double uncached(double x, std::int32_t n) {
 namespace {
 
 // The arithmetic of logfact's series for x > 0, around its two logarithms:
-// s / x, whose log is taken, and the sum that takes log(5.5 + x) and
-// log(s / x). Templates, so that a double and each lane of a vector of
-// doubles take exactly the same rounded steps.
+// the sum s, whose quotient s / x has its log taken, and the sum that takes
+// log(5.5 + x) and log(s / x). Templates, so that a double and each lane of a
+// vector of doubles take exactly the same rounded steps.
 template <class V>
-__attribute__((always_inline)) inline V lanczos_quotient(const V& x) {
+__attribute__((always_inline)) inline V lanczos_sum(const V& x) {
   V y = x + 1.0;
   V s = 76.18009172947146 / y + 1.000000000190015;
   y = y + 1.0;
@@ -137,7 +137,7 @@ __attribute__((always_inline)) inline V lanczos_quotient(const V& x) {
   s = 0.001208650973866179 / y + s;
   y = y + 1.0;
   s = -5.395239384953e-06 / y + s;
-  return s / x;
+  return s;
 }
 
 template <class V>
@@ -154,7 +154,13 @@ double logfact(double x) {
   if (x < 0.0) return default_nan();
   if (x == 0.0) return kInf;
   if (!std::isfinite(x)) return x;
-  return lanczos_log_gamma(x, std::log(5.5 + x), std::log(lanczos_quotient(x)));
+  const double s = lanczos_sum(x);
+  const double q = s / x;
+  // Below about 2.3e-307 the quotient overflows (s is about 41.6 there) while
+  // log Gamma(x) is still finite, about -log x: only there are the logarithms
+  // of s and x taken apart, so every other argument keeps the one logarithm.
+  const double log_q = q < kInf ? std::log(q) : std::log(s) - std::log(x);
+  return lanczos_log_gamma(x, std::log(5.5 + x), log_q);
 }
 
 double logfact2(double x, double d) {
@@ -384,16 +390,19 @@ __attribute__((target("avx"))) inline lane_mask above_small_bound(lanes x) {
   return x > small;
 }
 
-// Arguments that logfact takes through its series: positive and finite.
-__attribute__((target("avx"))) inline lane_mask positive_finite(lanes x) {
-  const lanes zero = {0.0, 0.0, 0.0, 0.0};
+// Arguments that logfact takes through its series with one logarithm of the
+// quotient: finite, and at least 1e-306, where s / x stays below 4.2e307 (s is
+// at most 41.7). The tinier ones, whose quotient may overflow, take the
+// scalar function.
+__attribute__((target("avx"))) inline lane_mask quotient_in_range(lanes x) {
+  const lanes tiny = {1e-306, 1e-306, 1e-306, 1e-306};
   const lanes inf = {kInf, kInf, kInf, kInf};
-  return (x > zero) & (x < inf);
+  return (x >= tiny) & (x < inf);
 }
 
 // logfact's series in four lanes, with the platform's log for each lane.
 __attribute__((target("avx"))) inline lanes logfact_lanes(lanes x) {
-  const lanes q = lanczos_quotient(x);
+  const lanes q = lanczos_sum(x) / x;
   const lanes t = 5.5 + x;
   lanes log_t, log_q;
   for (int k = 0; k < 4; ++k) {
@@ -456,7 +465,7 @@ void tetragamma_each(const double* n, double* x, std::uint64_t count) {
 
 void logfact_each(const double* n, double* x, std::uint64_t count) {
 #if defined(__x86_64__)
-  if (has_avx()) return each_by_lanes<logfact, positive_finite, logfact_lanes>(n, x, count);
+  if (has_avx()) return each_by_lanes<logfact, quotient_in_range, logfact_lanes>(n, x, count);
 #endif
   each_one_by_one<logfact>(n, x, count);
 }
