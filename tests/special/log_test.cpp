@@ -141,9 +141,9 @@ TEST(LogLanes, UnroundedValueWithinItsBound) {
 }
 
 // Random positive doubles spread over every binade (subnormals included) and
-// the neighbours of 1: not one differs from std::log. The share of lanes that
-// take std::log is about 1/16 (lo within 1/32 ulp of a midpoint); a share far
-// off means the certainty test is broken or idle.
+// the neighbours of 1: not one differs from std::log. The share of normal
+// arguments that take std::log is about 4.5% (lo within 0.0224 ulp of a
+// midpoint); a share far off means the certainty test is broken or idle.
 TEST(LogLanes, AgreesWithStdLogOnRandomArgumentsOfEveryBinade) {
   struct Tally {
     std::uint64_t platform = 0, normal = 0, bad = 0;
@@ -183,8 +183,8 @@ TEST(LogLanes, AgreesWithStdLogOnRandomArgumentsOfEveryBinade) {
   std::vector<double> one(4, 3.0), y(4);
   if (log_each(one.data(), y.data(), 4) == 4) return;  // no AVX2 and FMA: std::log throughout
   const double share = static_cast<double>(all.platform) / done - (1.0 - static_cast<double>(all.normal) / done);
-  EXPECT_GT(share, 0.04);
-  EXPECT_LT(share, 0.09);
+  EXPECT_GT(share, 0.03);
+  EXPECT_LT(share, 0.07);
 }
 
 // logfact's element loop over the lanes' logarithm keeps the bits of one call
