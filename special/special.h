@@ -16,7 +16,9 @@
 
 #include <cstdint>
 
-// log Gamma(x) for x > 0 by a six-term Lanczos series (shift 5.5).
+// log Gamma(x) for x > 0 by a six-term Lanczos series (shift 5.5). Below about
+// 2.3e-307, where the series' quotient s / x overflows, log s - log x stands
+// for log(s / x), so that the result stays finite (about -log x).
 // Negative x (also -Inf, also negative integers): NaN. +0 and -0: +Inf.
 // NaN and +Inf are returned unchanged.
 double logfact(double x);
