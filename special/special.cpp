@@ -648,7 +648,7 @@ __attribute__((target("avx2,fma"))) inline __m256d log_lanes_parts(__m256d x, __
   tail = _mm256_fnmadd_pd(splat(0.5), sq_lo, tail);   // - (rh^2 - sq) / 2
   tail = _mm256_fmadd_pd(_mm256_mul_pd(sq, rh), q, tail);
 
-  // + k log 2 + logc: a = k kLn2Hi + kLogCHi exactly (multiples of 2^-42 below
+  // + k log 2 + logc: a = k kLn2Hi + logc_hi exactly (multiples of 2^-42 below
   // 2^10); |a| >= |th| unless a = 0, so s + s_lo = a + th exactly
   const __m256d a = _mm256_fmadd_pd(k, splat(kLn2Hi), logc_hi);
   const __m256d s = _mm256_add_pd(a, th);
@@ -687,6 +687,7 @@ inline void note_lanes(int bad, std::uint64_t base, std::uint32_t* pending, std:
   }
 }
 
+// std::log of every element, bit for bit; returns how many took std::log itself.
 __attribute__((target("avx2,fma"))) std::uint64_t log_each_avx2(const double* n, double* x, std::uint64_t count) {
   std::uint64_t platform = 0;
   std::uint32_t pending[kBlock];
@@ -723,10 +724,10 @@ __attribute__((target("avx2,fma"))) void log_parts_each_avx2(const double* n, do
 
 // logfact's element loop with the library's own logarithm. The lanes keep
 // each element's two logarithms and its quotient for the block and note the
-// elements they cannot finish; after the block, an element
-// with an uncertain logarithm is finished from the platform's log of that
-// argument, with the scalar steps of the final sum, and an element outside
-// the lanes' range takes the scalar function.
+// elements they cannot finish; after the block, an element with an uncertain
+// logarithm is finished from the platform's log of that argument, with the
+// scalar steps of the final sum, and an element outside the lanes' range
+// takes the scalar function.
 __attribute__((target("avx2,fma"))) void logfact_each_avx2(const double* n, double* x, std::uint64_t count) {
   const lanes stand_in = {8.0, 8.0, 8.0, 8.0};
   alignas(32) double log_t[kBlock], log_q[kBlock], quotient[kBlock];
