@@ -16,15 +16,31 @@
 
 #include <cstdint>
 
-// log Gamma(x) for x > 0 by a six-term Lanczos series (shift 5.5).
+// log Gamma(x) for x > 0 by a six-term Lanczos series (shift 5.5). Below about
+// 2.3e-307, where the series' quotient s / x overflows, log s - log x stands
+// for log(s / x), so that the result stays finite (about -log x).
 // Negative x (also -Inf, also negative integers): NaN. +0 and -0: +Inf.
 // NaN and +Inf are returned unchanged.
 double logfact(double x);
 
 // x[i] = logfact(n[i]) for i < count, bit for bit the values of one call per
-// element; on machines with AVX, the arithmetic of positive finite arguments
-// runs four side by side (the logarithms stay the platform's, lane by lane).
+// element; on machines with AVX, the arithmetic of finite arguments from
+// 1e-306 up runs four side by side, and on machines with AVX2 and FMA so do
+// its logarithms (log_each below: the platform's log, bit for bit).
 void logfact_each(const double* n, double* x, std::uint64_t count);
+
+// x[i] = std::log(n[i]) for i < count, bit for bit. On machines with AVX2 and
+// FMA the library's own logarithm takes four at a time, and hands the lanes
+// whose rounding it cannot be sure of (and zero, negative, subnormal,
+// infinite and NaN arguments) to std::log. Returns how many elements took
+// std::log.
+std::uint64_t log_each(const double* n, double* x, std::uint64_t count);
+
+// The library's own logarithm before its final rounding, for positive normal
+// finite n[i]: log(n[i]) = hi[i] + lo[i] within 2^-12 ulp(hi[i]), |lo[i]| at
+// most half an ulp. On machines without AVX2 and FMA nothing is written and the
+// result is false. (For the tests of the bound that log_each rests on.)
+bool log_parts_each(const double* n, double* hi, double* lo, std::uint64_t count);
 
 // Multivariate log-gamma of dimension d:
 //   d(d-1)/4 * log(pi) + sum over j = 0, 1, ... while j < d of logfact(x - j/2).

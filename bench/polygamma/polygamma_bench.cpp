@@ -1,5 +1,6 @@
 // The element loops of the trigamma, tetragamma and logfact commands against
-// the routines behind Octave's psi (1, x), psi (2, x) and gammaln, on the same
+// the routines behind Octave's psi (1, x), psi (2, x) and gammaln and against
+// glibc's lgamma, and the library's logarithm against glibc's log, on the same
 // 10^7 doubles in preallocated buffers: the computation alone, without the
 // host's creation and handover of the result.
 #include <benchmark/benchmark.h>
@@ -41,12 +42,30 @@ void run(benchmark::State& state, F f) {
   }
 }
 
-void ours_trigamma(benchmark::State& s) { run(s, [](double v) { return trigamma(v); }); }
+// One of the library's element loops over the whole buffer, as the commands call it.
+template <class Loop>
+void run_loop(benchmark::State& state, Loop loop) {
+  const std::vector<double>& x = arguments(static_cast<int>(state.range(0)));
+  std::vector<double> y(x.size());
+  for (auto _ : state) {
+    loop(x.data(), y.data(), x.size());
+    benchmark::DoNotOptimize(y.data());
+    benchmark::ClobberMemory();
+  }
+}
+
+void ours_trigamma(benchmark::State& s) { run_loop(s, trigamma_each); }
 void octave_psi1(benchmark::State& s) { run(s, [](double v) { return octave::math::psi(1, v); }); }
-void ours_tetragamma(benchmark::State& s) { run(s, [](double v) { return tetragamma(v); }); }
+void ours_tetragamma(benchmark::State& s) { run_loop(s, tetragamma_each); }
 void octave_psi2(benchmark::State& s) { run(s, [](double v) { return octave::math::psi(2, v); }); }
-void ours_logfact(benchmark::State& s) { run(s, [](double v) { return logfact(v); }); }
+void ours_logfact(benchmark::State& s) { run_loop(s, logfact_each); }
+void ours_scalarlogfact(benchmark::State& s) { run(s, [](double v) { return logfact(v); }); }
 void octave_gammaln(benchmark::State& s) { run(s, [](double v) { return octave::math::lgamma(v); }); }
+void glibc_lgamma(benchmark::State& s) { run(s, [](double v) { return std::lgamma(v); }); }
+void ours_log(benchmark::State& s) {
+  run_loop(s, [](const double* n, double* x, std::uint64_t count) { log_each(n, x, count); });
+}
+void glibc_log(benchmark::State& s) { run(s, [](double v) { return std::log(v); }); }
 
 #define LOOP(f) BENCHMARK(f)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(1.0)
 LOOP(ours_trigamma);
@@ -54,7 +73,11 @@ LOOP(octave_psi1);
 LOOP(ours_tetragamma);
 LOOP(octave_psi2);
 LOOP(ours_logfact);
+LOOP(ours_scalarlogfact);
 LOOP(octave_gammaln);
+LOOP(glibc_lgamma);
+LOOP(ours_log);
+LOOP(glibc_log);
 
 }  // namespace
 

@@ -4,6 +4,15 @@
 %!assert (logfact ([0 -1 NaN Inf]), [Inf NaN NaN Inf])
 %!assert (logfact ([1 2 3; 4 5 6]), gammaln ([1 2 3; 4 5 6]), 1e-10)
 
+## Below about 2.3e-307 (where the series' quotient overflows) log-gamma is
+## still finite, about -log x, down to the smallest subnormal.
+%!test
+%! x = [4.9e-324, 1e-320, 1e-310, realmin / 2, realmin, 1e-308, 2e-307];
+%! assert (all (isfinite (logfact (x))));
+%! assert (logfact (x), gammaln (x), -1e-12);
+%! assert (logfact (x, 1), logfact (x));
+%! assert (logfact (4.9e-324), 744.4400719213812, 1e-9);
+
 %!test
 %! x = logspace (-300, 300, 2001);
 %! assert (logfact (x), gammaln (x), -1e-9);
@@ -65,7 +74,11 @@
 %!  t = t + 1;   s = -5.395239384953e-06 ./ t + s;
 %!  u = 5.5 + z;  h = 0.5 + z;
 %!  v = (log (u) .* h + 0.9189385332046728) - u;
-%!  y(k) = log (s ./ z) + v;
+%!  q = s ./ z;
+%!  log_q = log (q);
+%!  apart = isinf (q);  # tiny z: the quotient overflows, so log s - log z
+%!  log_q(apart) = log (s(apart)) - log (z(apart));
+%!  y(k) = log_q + v;
 %!endfunction
 %!function b = bits (x)
 %!  b = typecast (x(:), "uint64");

@@ -5,6 +5,7 @@
 #include <boost/math/special_functions/gamma.hpp>
 #include <cmath>
 #include <random>
+#include <vector>
 
 #include "special/special.h"
 #include "tests/special/reference.h"
@@ -41,10 +42,8 @@ TEST(Logfact, SpecialValuesAndBoundaries) {
       {kNaN, kNaN, "NaN passes through"},
       {kPayloadNaN, kPayloadNaN, "NaN payload kept"},
       {kNegativeNaN, kNegativeNaN, "negative NaN kept"},
-      {kMinSub, kInf, "smallest subnormal: s / x overflows"},
       {1e308, kInf, "huge: (x + 0.5) log(x + 5.5) overflows"},
       {kMax, kInf, "largest double"},
-      {std::ldexp(1.0, -1022), kInf, "smallest normal: s / x overflows as well"},
       {1.0, ref::logfact(1.0), "log Gamma(1), rounding residue only"},
   };
   for (const auto& c : cases) {
@@ -52,12 +51,63 @@ TEST(Logfact, SpecialValuesAndBoundaries) {
   }
   EXPECT_NEAR(logfact(1.0), 0.0, 1e-12);
   EXPECT_NEAR(logfact(2.0), 0.0, 1e-12);
-  EXPECT_NEAR(logfact(1e-306), -std::log(1e-306), 1e-9) << "finite again once s / x fits";
+}
+
+// Below about 2.3e-307 the quotient s / x overflows, yet log Gamma(x) is
+// finite, about -log x (744.44 at the smallest subnormal). The logarithms of s
+// and x are taken apart exactly there: from the smallest argument whose
+// quotient fits upwards, every value keeps the bits of the one logarithm of the
+// quotient; below it, values are finite and accurate, in the element loop too.
+TEST(Logfact, TinyArgumentsWhereTheQuotientOverflows) {
+  auto quotient_fits = [](double x) { return std::isfinite(ref::lanczos_sum(x) / x); };
+  auto one_logarithm = [](double x) {  // the series with log(s / x), whatever its size
+    const double t = 5.5 + x;
+    const double v = (std::log(t) * (0.5 + x) + 0.9189385332046728) - t;
+    return std::log(ref::lanczos_sum(x) / x) + v;
+  };
+  std::uint64_t lo = bits(kMinSub), hi = bits(1e-306);  // quotient_fits(hi), not lo
+  while (hi - lo > 1) {
+    const std::uint64_t mid = lo + (hi - lo) / 2;
+    (quotient_fits(ref::from_bits(mid)) ? hi : lo) = mid;
+  }
+  const double first_fit = ref::from_bits(hi);
+  ASSERT_GT(first_fit, 2.2e-307);
+  ASSERT_LT(first_fit, 2.4e-307);
+
+  std::vector<double> kept, mended;
+  for (std::uint64_t k = 0; k < 2000; ++k) kept.push_back(ref::from_bits(hi + k * k * k));
+  for (double x : {first_fit * 1.5, 1e-306, 1e-300, 0.5}) kept.push_back(x);
+  for (double x : kept) {
+    ASSERT_TRUE(quotient_fits(x));
+    ASSERT_EQ(hex(logfact(x)), hex(one_logarithm(x))) << "x=" << x;
+  }
+  for (std::uint64_t k = 1; k < 2000; ++k) mended.push_back(ref::from_bits(hi - k * k * k));
+  for (double x : {kMinSub, 2 * kMinSub, std::ldexp(1.0, -1074 + 51), std::ldexp(1.0, -1023),
+                   std::nextafter(std::ldexp(1.0, -1022), 0.0), std::ldexp(1.0, -1022),
+                   std::ldexp(1.0, -1021), 1e-308, 2e-307})
+    mended.push_back(x);
+  for (double x : mended) {
+    ASSERT_FALSE(quotient_fits(x)) << "x=" << x;
+    ASSERT_TRUE(std::isinf(one_logarithm(x)));
+    const double exact = boost::math::lgamma(x);
+    ASSERT_NEAR(logfact(x), exact, 1e-12 * exact) << "x=" << x;
+    ASSERT_EQ(hex(logfact(x)), hex(ref::logfact(x))) << "x=" << x;
+  }
+  EXPECT_NEAR(logfact(kMinSub), 744.4400719213812, 1e-9);
+  EXPECT_NEAR(logfact(std::nextafter(first_fit, 0.0)), logfact(first_fit), 4e-13) << "no step at the switch";
+
+  std::vector<double> all(mended);
+  all.insert(all.end(), kept.begin(), kept.end());
+  std::vector<double> each(all.size());
+  logfact_each(all.data(), each.data(), all.size());
+  for (std::size_t i = 0; i < all.size(); ++i) ASSERT_EQ(hex(each[i]), hex(logfact(all[i]))) << all[i];
+  for (double x : {kMinSub, 1e-308, first_fit, 1e-306})
+    EXPECT_EQ(hex(logfact2(x, 1.0)), hex(logfact(x))) << "logfact2 inherits the value, x=" << x;
 }
 
 // The six-term Lanczos series is good to about 1e-10 in log Gamma.
 TEST(Logfact, AccurateAgainstBoost) {
-  const double xs[] = {1e-300, 1e-20, 1e-8, 1e-3, 0.1,  0.25, 0.5,  0.9,  1.0,  1.4616321449683622,
+  const double xs[] = {kMinSub, 1e-310, 1e-308, 1e-300, 1e-20, 1e-8, 1e-3, 0.1,  0.25, 0.5,  0.9,  1.0,  1.4616321449683622,
                        1.5,    2.0,   2.5,  3.0,  7.5,  10.0, 33.3, 100., 1e3,  1e5,
                        1e10,   1e50,  1e100, 1e200, 1e305};
   for (double x : xs) {

@@ -40,10 +40,8 @@ const double kMax = std::numeric_limits<double>::max();
 
 // ---- log-gamma, multivariate log-gamma, log-sum ----
 
-inline double logfact(double x) {
-  if (x < 0) return kNaN;
-  if (x == 0) return kInf;
-  if (std::isnan(x) || std::isinf(x)) return x;
+// The sum s of the Lanczos series, whose quotient s / x logfact takes the log of.
+inline double lanczos_sum(double x) {
   static const double c[6] = {76.18009172947146,   -86.50532032941678,    24.01409824083091,
                               -1.231739572450155,  0.001208650973866179, -5.395239384953e-06};
   double y = x;
@@ -52,6 +50,14 @@ inline double logfact(double x) {
     y = y + 1;
     s = ci / y + s;
   }
+  return s;
+}
+
+inline double logfact(double x) {
+  if (x < 0) return kNaN;
+  if (x == 0) return kInf;
+  if (std::isnan(x) || std::isinf(x)) return x;
+  double s = lanczos_sum(x);
   double t = 5.5 + x;
   double h = 0.5 + x;
   double lt = std::log(t);
@@ -59,7 +65,8 @@ inline double logfact(double x) {
   v = v + 0.9189385332046728;
   v = v - t;
   double q = s / x;
-  return std::log(q) + v;
+  double log_q = std::isinf(q) ? std::log(s) - std::log(x) : std::log(q);  // tiny x: apart
+  return log_q + v;
 }
 
 // A d above 2^31 - 1 (the reach of the term counter), +Inf included, gives NaN.
