@@ -13,39 +13,12 @@ macro(_toolbox_flavour_sources out)
   endif()
 endmacro()
 
-# The special-function library's four-lane loops hand vectors of four doubles
-# between functions with and without AVX enabled, which clang refuses ("AVX
-# vector return ... changes the ABI"), whatever the target. Until the library
-# builds with the flavour's compiler, the modules that compile it in are left
-# out and named in <out dir>/unbuilt.txt, which the checks read. The check runs
-# again whenever the library changes.
-function(_toolbox_special_check out_dir)
-  set_property(DIRECTORY "${CMAKE_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-               "${CMAKE_SOURCE_DIR}/special/special.cpp")
-  unset(TOOLBOX_SPECIAL_BUILDS CACHE)
-  set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
-  try_compile(TOOLBOX_SPECIAL_BUILDS "${CMAKE_BINARY_DIR}/special_check"
-              SOURCES "${CMAKE_SOURCE_DIR}/special/special.cpp"
-              COMPILE_DEFINITIONS -DTOOLBOX_HOST_STANDIN
-              CMAKE_FLAGS "-DINCLUDE_DIRECTORIES=${CMAKE_SOURCE_DIR}"
-              CXX_STANDARD 17 OUTPUT_VARIABLE output)
-  file(WRITE "${out_dir}/unbuilt.txt" "")
-  if(NOT TOOLBOX_SPECIAL_BUILDS)
-    string(REGEX MATCH "error: [^\n]*" error "${output}")
-    message(WARNING "special/special.cpp does not build with ${CMAKE_CXX_COMPILER_ID} (${error}): "
-                    "the modules that compile it in are not built in this flavour")
-  endif()
-endfunction()
-
-# Inside a flavour's toolbox_module: leaves a module out that cannot be built
-# (see above), with the file an earlier build left.
-macro(_toolbox_skip_unbuildable command out_dir module_file)
-  if(M_SPECIAL AND NOT TOOLBOX_SPECIAL_BUILDS)
-    file(APPEND "${out_dir}/unbuilt.txt" "${command}\tspecial/special.cpp does not build with ${CMAKE_CXX_COMPILER_ID}\n")
-    file(REMOVE "${out_dir}/${module_file}")
-    return()
-  endif()
-endmacro()
+# CMake gives Apple targets rpaths only when it reads a macOS of 10.5 or later
+# from the build machine's sw_vers, which a cross-build does not have.
+if(APPLE AND NOT CMAKE_SHARED_LIBRARY_RUNTIME_C_FLAG)
+  set(CMAKE_SHARED_LIBRARY_RUNTIME_C_FLAG "-Wl,-rpath,")
+  set(CMAKE_SHARED_LIBRARY_RUNTIME_CXX_FLAG "-Wl,-rpath,")
+endif()
 
 # The random-variate library from its own sources, for a flavour: a shared
 # library in out_dir (output name varigen) exporting its six entry points.

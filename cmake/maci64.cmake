@@ -12,7 +12,6 @@ file(MAKE_DIRECTORY "${TOOLBOX_MACI64_DIR}")
 set(OPENBLAS64 "${TOOLBOX_STUB_DIR}/libmwblas.tbd" CACHE FILEPATH "The host's BLAS" FORCE)
 
 _toolbox_varigen(varigen_maci64 "${TOOLBOX_MACI64_DIR}")
-_toolbox_special_check("${TOOLBOX_MACI64_DIR}")
 
 function(toolbox_module command)
   cmake_parse_arguments(M "SPECIAL;UNINIT;VARIGEN;LINUX32" "API_SECOND;TARGET_SUFFIX"
@@ -20,7 +19,6 @@ function(toolbox_module command)
   if(NOT DEFINED M_API_SECOND)
     set(M_API_SECOND 0x07300000)
   endif()
-  _toolbox_skip_unbuildable(${command} "${TOOLBOX_MACI64_DIR}" "${command}.mexmaci64")
   _toolbox_flavour_sources(sources)
   set(t ${command}${M_TARGET_SUFFIX}_maci64)
   add_library(${t} MODULE ${sources} "${CMAKE_SOURCE_DIR}/gateway/version.cpp")

@@ -18,7 +18,6 @@ file(MAKE_DIRECTORY "${TOOLBOX_MATLAB_DIR}")
 find_library(OPENBLAS64 NAMES mwblas PATHS "${Matlab_BINARIES_DIR}" NO_DEFAULT_PATH REQUIRED)
 
 _toolbox_varigen(varigen_matlab "${TOOLBOX_MATLAB_DIR}")
-_toolbox_special_check("${TOOLBOX_MATLAB_DIR}")
 
 if(APPLE)
   set(_toolbox_origin "@loader_path")
@@ -34,7 +33,6 @@ function(toolbox_module command)
   if(NOT DEFINED M_API_SECOND)
     set(M_API_SECOND 0x07300000)
   endif()
-  _toolbox_skip_unbuildable(${command} "${TOOLBOX_MATLAB_DIR}" "${command}.${Matlab_MEX_EXTENSION}")
   _toolbox_flavour_sources(sources)
   set(t ${command}${M_TARGET_SUFFIX}_matlab)
   # libmx and libmex alone of the installation's libraries, not the C++
@@ -57,8 +55,15 @@ function(toolbox_module command)
   target_link_options(${t} PRIVATE ${_toolbox_exports})
   _toolbox_common(${t})
   target_compile_definitions(${t} PRIVATE TOOLBOX_HOST_STANDIN TOOLBOX_API_SECOND=${M_API_SECOND} ${M_DEFINES})
-  set_target_properties(${t} PROPERTIES LIBRARY_OUTPUT_DIRECTORY "${TOOLBOX_MATLAB_DIR}"
-                        BUILD_RPATH "${_toolbox_origin}" INSTALL_RPATH "${_toolbox_origin}")
+  set_target_properties(${t} PROPERTIES LIBRARY_OUTPUT_DIRECTORY "${TOOLBOX_MATLAB_DIR}")
+  if(NOT APPLE)
+    set_target_properties(${t} PROPERTIES BUILD_RPATH "${_toolbox_origin}" INSTALL_RPATH "${_toolbox_origin}")
+  elseif(M_VARIGEN)  # the one run path a macOS module names: its own folder, for libvarigen
+    set_target_properties(${t} PROPERTIES SKIP_BUILD_RPATH ON)
+    target_link_options(${t} PRIVATE "-Wl,-rpath,${_toolbox_origin}")
+  else()
+    set_target_properties(${t} PROPERTIES SKIP_BUILD_RPATH ON)
+  endif()
 endfunction()
 
 function(toolbox_unit_test)

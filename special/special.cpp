@@ -119,7 +119,10 @@ double uncached(double x, std::int32_t n) {
 
 // The templates below serve doubles and vectors of four doubles alike. They
 // are always inlined and private to this unit, so no vector ever crosses a
-// call boundary whose ABI could differ; GCC's note on that is silenced.
+// call boundary whose ABI could differ; GCC's note on that is silenced. They
+// hand their results back through references rather than return values:
+// Clang refuses a vector passed or returned by value between a function built
+// for AVX and one that is not, even when the call is inlined.
 #pragma GCC diagnostic ignored "-Wpsabi"
 
 namespace {
@@ -129,7 +132,7 @@ namespace {
 // log(5.5 + x) and log(s / x). Templates, so that a double and each lane of a
 // vector of doubles take exactly the same rounded steps.
 template <class V>
-__attribute__((always_inline)) inline V lanczos_sum(const V& x) {
+__attribute__((always_inline)) inline void lanczos_sum(const V& x, V& sum) {
   V y = x + 1.0;
   V s = 76.18009172947146 / y + 1.000000000190015;
   y = y + 1.0;
@@ -142,15 +145,16 @@ __attribute__((always_inline)) inline V lanczos_sum(const V& x) {
   s = 0.001208650973866179 / y + s;
   y = y + 1.0;
   s = -5.395239384953e-06 / y + s;
-  return s;
+  sum = s;
 }
 
 template <class V>
-__attribute__((always_inline)) inline V lanczos_log_gamma(const V& x, const V& log_t, const V& log_quotient) {
+__attribute__((always_inline)) inline void lanczos_log_gamma(const V& x, const V& log_t, const V& log_quotient,
+                                                            V& log_gamma) {
   const V t = 5.5 + x;
   const V h = 0.5 + x;
   const V v = (log_t * h + 0.9189385332046728) - t;  // 0.918... = log(sqrt(2 pi))
-  return log_quotient + v;
+  log_gamma = log_quotient + v;
 }
 
 }  // namespace
@@ -159,13 +163,16 @@ double logfact(double x) {
   if (x < 0.0) return default_nan();
   if (x == 0.0) return kInf;
   if (!std::isfinite(x)) return x;
-  const double s = lanczos_sum(x);
+  double s;
+  lanczos_sum(x, s);
   const double q = s / x;
   // Below about 2.3e-307 the quotient overflows (s is about 41.6 there) while
   // log Gamma(x) is still finite, about -log x: only there are the logarithms
   // of s and x taken apart, so every other argument keeps the one logarithm.
   const double log_q = q < kInf ? std::log(q) : std::log(s) - std::log(x);
-  return lanczos_log_gamma(x, std::log(5.5 + x), log_q);
+  double log_gamma;
+  lanczos_log_gamma(x, std::log(5.5 + x), log_q, log_gamma);
+  return log_gamma;
 }
 
 double logfact2(double x, double d) {
@@ -215,7 +222,7 @@ namespace {
 // sum of the recurrence: one template, so that a double and each lane of a
 // vector of doubles take exactly the same rounded steps.
 template <class V>
-__attribute__((always_inline)) inline V trigamma_series(const V& x, const V& sum) {
+__attribute__((always_inline)) inline void trigamma_series(const V& x, const V& sum, V& value) {
   const V r = 1.0 / (x * x);
   V p = (0.07575757575757576 * r) + -0.03333333333333333;
   p = p * r;
@@ -228,11 +235,11 @@ __attribute__((always_inline)) inline V trigamma_series(const V& x, const V& sum
   p = p + 1.0;
   p = p / x;
   p = p + 0.5 * r;
-  return sum + p;
+  value = sum + p;
 }
 
 template <class V>
-__attribute__((always_inline)) inline V tetragamma_series(const V& x, const V& sum) {
+__attribute__((always_inline)) inline void tetragamma_series(const V& x, const V& sum, V& value) {
   const V r = 1.0 / (x * x);
   V p = (11.0 * r) * 0.07575757575757576;  // 5/66 times 11: two roundings, not 5/6
   p = p + -0.3;
@@ -246,7 +253,7 @@ __attribute__((always_inline)) inline V tetragamma_series(const V& x, const V& s
   p = p + 1.0;
   p = p * r;
   p = p + r / x;
-  return sum - p;
+  value = sum - p;
 }
 
 }  // namespace
@@ -265,7 +272,9 @@ double trigamma(double x) {
     sum = sum + 1.0 / (x * x);
     x = x + 1.0;
   }
-  return trigamma_series(x, sum);
+  double value;
+  trigamma_series(x, sum, value);
+  return value;
 }
 
 double tetragamma(double x) {
@@ -287,7 +296,9 @@ double tetragamma(double x) {
     sum = sum + -2.0 / ((x * x) * x);
     x = x + 1.0;
   }
-  return tetragamma_series(x, sum);
+  double value;
+  tetragamma_series(x, sum, value);
+  return value;
 }
 
 double pochhammer(double x, std::int32_t n) {
@@ -360,8 +371,8 @@ namespace {
 typedef double lanes __attribute__((vector_size(32)));
 typedef long long lane_mask __attribute__((vector_size(32)));
 
-__attribute__((always_inline)) inline bool any_lane(lane_mask m) { return (m[0] | m[1] | m[2] | m[3]) != 0; }
-__attribute__((always_inline)) inline bool every_lane(lane_mask m) { return (m[0] & m[1] & m[2] & m[3]) != 0; }
+__attribute__((always_inline)) inline bool any_lane(const lane_mask& m) { return (m[0] | m[1] | m[2] | m[3]) != 0; }
+__attribute__((always_inline)) inline bool every_lane(const lane_mask& m) { return (m[0] & m[1] & m[2] & m[3]) != 0; }
 
 __attribute__((target("avx"))) inline lanes trigamma_lanes(lanes x) {
   const lanes one = {1.0, 1.0, 1.0, 1.0};
@@ -372,7 +383,9 @@ __attribute__((target("avx"))) inline lanes trigamma_lanes(lanes x) {
     sum = below ? term : sum;
     x = below ? x + one : x;
   }
-  return trigamma_series(x, sum);
+  lanes value;
+  trigamma_series(x, sum, value);
+  return value;
 }
 
 __attribute__((target("avx"))) inline lanes tetragamma_lanes(lanes x) {
@@ -385,7 +398,9 @@ __attribute__((target("avx"))) inline lanes tetragamma_lanes(lanes x) {
     sum = below ? term : sum;
     x = below ? x + one : x;
   }
-  return tetragamma_series(x, sum);
+  lanes value;
+  tetragamma_series(x, sum, value);
+  return value;
 }
 
 // Arguments that trigamma and tetragamma take through the recurrence and the
@@ -407,14 +422,18 @@ __attribute__((target("avx"))) inline lane_mask quotient_in_range(lanes x) {
 
 // logfact's series in four lanes, with the platform's log for each lane.
 __attribute__((target("avx"))) inline lanes logfact_lanes(lanes x) {
-  const lanes q = lanczos_sum(x) / x;
+  lanes s;
+  lanczos_sum(x, s);
+  const lanes q = s / x;
   const lanes t = 5.5 + x;
   lanes log_t, log_q;
   for (int k = 0; k < 4; ++k) {
     log_t[k] = std::log(t[k]);
     log_q[k] = std::log(q[k]);
   }
-  return lanczos_log_gamma(x, log_t, log_q);
+  lanes log_gamma;
+  lanczos_log_gamma(x, log_t, log_q, log_gamma);
+  return log_gamma;
 }
 
 // ---- The library's own logarithm, four lanes at a time (AVX2 and FMA) ----
@@ -744,14 +763,17 @@ __attribute__((target("avx2,fma"))) void logfact_each_avx2(const double* n, doub
       std::memcpy(&v, in + i, sizeof v);
       const lane_mask plain = quotient_in_range(v);
       const lanes w = plain ? v : stand_in;
-      const lanes q = lanczos_sum(w) / w;
+      lanes s;
+      lanczos_sum(w, s);
+      const lanes q = s / w;
       const lanes t = 5.5 + w;
       __m256d lo;
       const __m256d lt = log_lanes_parts(t, lo);
       const int certain_t = log_lanes_certain(t, lt, lo);
       const __m256d lq = log_lanes_parts(q, lo);
       const int certain_q = log_lanes_certain(q, lq, lo);
-      const lanes r = lanczos_log_gamma(w, lanes(lt), lanes(lq));
+      lanes r;
+      lanczos_log_gamma(w, lanes(lt), lanes(lq), r);
       std::memcpy(out + i, &r, sizeof r);
       _mm256_store_pd(log_t + i, lt);
       _mm256_store_pd(log_q + i, lq);
@@ -776,7 +798,7 @@ __attribute__((target("avx2,fma"))) void logfact_each_avx2(const double* n, doub
       lt = t_too ? once : lt;
       lq = t_too ? lq : once;
       if (t_too && q_too) lq = std::log(quotient[e]);
-      out[e] = lanczos_log_gamma(in[e], lt, lq);
+      lanczos_log_gamma(in[e], lt, lq, out[e]);
     }
   }
 }

@@ -73,20 +73,9 @@ def version_stores(path):
 
 commands = sorted(f[:-len(".mexa64")] for f in os.listdir(standin_dir) if f.endswith(".mexa64"))
 check(len(commands) == 15, f"the stand-in build has fifteen modules (found {len(commands)})")
-unbuilt = {}
-unbuilt_file = os.path.join(maci64_dir, "unbuilt.txt")
-if os.path.exists(unbuilt_file):
-    for line in open(unbuilt_file):
-        if line.strip():
-            command, reason = line.rstrip("\n").split("\t", 1)
-            unbuilt[command] = reason
 
 for command in commands:
     path = os.path.join(maci64_dir, command + ".mexmaci64")
-    if command in unbuilt:
-        check(not os.path.exists(path), f"{command}: listed as not built, yet built")
-        print(f"NOT BUILT: {command}: {unbuilt[command]}")
-        continue
     if not os.path.exists(path):
         check(False, f"{command}: {path} is missing")
         continue
