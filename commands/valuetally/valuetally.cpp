@@ -167,8 +167,33 @@ void tally(const T* x, std::uint64_t count, std::uint64_t w, double* h) {
   }
 }
 
-// The largest value of a non-empty x, read in fixed blocks that the compiler
-// vectorises. Floating-point elements are compared before conversion, against
+// True when one of len elements (a multiple of four) is greater than bound;
+// NaN never is.
+template <class T>
+bool any_greater(const T* x, std::uint64_t len, T bound) {
+#if defined(__SSE2__)
+  if constexpr (std::is_same_v<T, double>) {
+    const __m128d b = _mm_set1_pd(bound);
+    __m128d m0 = _mm_setzero_pd(), m1 = _mm_setzero_pd();
+    for (std::uint64_t k = 0; k < len; k += 4) {
+      m0 = _mm_or_pd(m0, _mm_cmpgt_pd(_mm_loadu_pd(x + k), b));
+      m1 = _mm_or_pd(m1, _mm_cmpgt_pd(_mm_loadu_pd(x + k + 2), b));
+    }
+    return _mm_movemask_pd(_mm_or_pd(m0, m1)) != 0;
+  } else {
+    const __m128 b = _mm_set1_ps(bound);
+    __m128 m = _mm_setzero_ps();
+    for (std::uint64_t k = 0; k < len; k += 4) m = _mm_or_ps(m, _mm_cmpgt_ps(_mm_loadu_ps(x + k), b));
+    return _mm_movemask_ps(m) != 0;
+  }
+#else
+  bool greater = false;
+  for (std::uint64_t k = 0; k < len; ++k) greater |= x[k] > bound;
+  return greater;
+#endif
+}
+
+// The largest value of a non-empty x, read in fixed runs. Floating-point elements are compared before conversion, against
 // the current maximum taken back to T, so a NaN or a negative element never
 // replaces a maximum once it is set. Integer elements compare as unsigned
 // 64-bit values after widening, which is the unsigned order of their own bits,
@@ -191,9 +216,7 @@ std::uint64_t maximum_of(const T* x, std::uint64_t count) {
     // only runs that hold a greater one are walked element by element.
     std::uint64_t i = 1;
     for (; i + kRun <= count; i += kRun) {
-      int greater = 0;
-      for (std::uint64_t k = i; k < i + kRun; ++k) greater |= x[k] > bound;
-      if (greater) replace_from(i, i + kRun);
+      if (any_greater(x + i, kRun, bound)) replace_from(i, i + kRun);
     }
     replace_from(i, count);
   } else {
