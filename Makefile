@@ -7,7 +7,8 @@
 DEBS := cmake ninja-build g++ make pkg-config binutils \
         libgtest-dev libgmock-dev libbenchmark-dev \
         octave liboctave-dev octave-statistics \
-        librandom123-dev libboost-math-dev libopenblas64-dev libgsl-dev python3-numpy
+        librandom123-dev libboost-math-dev libopenblas64-dev libgsl-dev python3-numpy \
+        gnuplot-nox
 
 OCTAVE := octave-cli --norc --no-history --quiet
 
