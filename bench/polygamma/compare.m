@@ -25,6 +25,7 @@ for s = 1:rows (sets)
     peer = best_time (pairs{p, 4}, x);
     printf ("  %-10s / %-10s  %.3f   (%6.1f ms vs %6.1f ms)\n", pairs{p, 1}, pairs{p, 3}, ours / peer, ...
             1e3 * ours, 1e3 * peer);
+    printf ("RATIO\t%s, 10^7 doubles %s\tOctave %s\treused\t%.4g\n", pairs{p, 1}, sets{s, 1}, pairs{p, 3}, ours / peer);
   endfor
   ## logfact (x, 0) sums no terms: its time is what any command pays the host
   ## for taking 10^7 doubles in and a 10^7 result out, plus a bare loop.

@@ -21,6 +21,7 @@ if [ -x "$bench" ]; then
         for (s = 0; s <= 1; ++s) {
           a = t["ours_" q[1] "/" s]; b = t["octave_" q[2] "/" s];
           if (b > 0) printf("  %-10s / %-8s set %d  %.3f   (%6.1f ms vs %6.1f ms)\n", q[1], q[2], s, a / b, a, b);
+          if (b > 0) printf("RATIO\t%s element loop, 10^7 doubles, set %d\tOctave %s element loop\tcompute\t%.4g\n", q[1], s, q[2], a / b);
         }
       }
     }'

@@ -26,6 +26,9 @@ paste -d' ' "$octave" "$numpy" | awk '{
   if ($1 != $6 || $2 != $7 || $3 != $8) { print "points differ: " $0; exit 1 }
   octave = ($5 == "NaN") ? sprintf("%12s %12s", "n/a", "n/a") : sprintf("%12.1f %12.4f", $5, $4 / $5)
   printf "%-12s %-8s %-8s %10.1f %10.1f %10.3f %s\n", $1, $2, $3, $4, $9, $4 / $9, octave
+  command = $1 == "binomial" ? "successdraw" : ($1 == "gamma" ? "shapedraw" : "urncounts")
+  printf "RATIO\t%s, %s %s %s\tnumpy\treused\t%.4g\n", command, $1, $2, $3, $4 / $9
+  if ($5 != "NaN") printf "RATIO\t%s, %s %s %s\tOctave\treused\t%.4g\n", command, $1, $2, $3, $4 / $5
 }'
 
 if [ -x "$bench" ]; then
@@ -37,6 +40,7 @@ if [ -x "$bench" ]; then
         d = k; sub(/^module_/, "direct_", d);
         printf "  %-22s %8.2f ns  %8.2f ns  %6.3f\n", substr(k, 8), t[k] * 1e6 / (k ~ /multinomial/ ? 65536 : 1048576),
                t[d] * 1e6 / (k ~ /multinomial/ ? 65536 : 1048576), t[k] / t[d]
+        printf "RATIO\t%s module call\tthe library calls alone\tcompute\t%.4g\n", substr(k, 8), t[k] / t[d]
       }
     }' | sort
 fi

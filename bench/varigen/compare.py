@@ -68,6 +68,9 @@ def main():
                 met = met and ratios[2] >= 2.0
             goal = ("met" if met else "MISSED") + (" (incl. 2x numpy)" if dist == "binomial" else "")
             print(f"{dist + ' ' + name:<22} {ours:10.2f} {cells}  {goal}")
+            for peer, r in zip(("GSL", "std::" + dist + "_distribution", "numpy"), ratios):
+                if r is not None:
+                    print(f"RATIO\tvarigen {dist} {name}\t{peer}\tcompute\t{1 / r:.4g}")
     print("n/c: not comparable (gsl_ran_binomial takes an unsigned int count)")
     print(f"numpy {np.__version__}, Generator(PCG64), {DRAWS} draws per call, best of {REPEATS}")
 
