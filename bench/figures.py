@@ -37,7 +37,7 @@ def write_chart_data(rows, path):
     drawn = [(key, r) for key, r in rows.items() if not key[2].startswith(FLOOR)]
     with open(path, "w") as f:
         for i, ((bench, call, peer), r) in enumerate(drawn):
-            label = f"{call}  vs  {peer}".replace('"', "'")
+            label = f"{call}  vs  {peer}".replace("\\", "\\\\").replace('"', "'")  # as gnuplot reads it
             values = "\t".join(f"{r[g]:.6g}" if g in r else "NaN" for g in REGIMES)
             f.write(f'{len(drawn) - i}\t"{label}"\t{values}\n')
     return len(drawn)

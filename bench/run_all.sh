@@ -25,7 +25,8 @@ for run in "${runs[@]}"; do
   [ "${PIPESTATUS[0]}" = 0 ] || { echo "bench/$name failed"; status=1; }
   awk -F'\t' -v n="$name" '$1 != n' "$out/ratios.tsv" > "$out/ratios.tsv.tmp"
   grep -P '^RATIO\t' "$out/$name.log" | sed "s/^RATIO/$name/" >> "$out/ratios.tsv.tmp"
-  mv "$out/ratios.tsv.tmp" "$out/ratios.tsv"
+  sort -s -t$'\t' -k1,1 "$out/ratios.tsv.tmp" > "$out/ratios.tsv"  # benchmarks in the order they run
+  rm -f "$out/ratios.tsv.tmp"
 done
 rows=$(/usr/bin/python3 bench/figures.py "$out/ratios.tsv" "$out/chart.dat" README.md) || exit 1
 gnuplot -e "data='$out/chart.dat'; rows=$rows; out='bench/figures.png'" bench/chart.gp || status=1

@@ -26,9 +26,11 @@ paste -d' ' "$octave" "$numpy" | awk '{
   if ($1 != $6 || $2 != $7 || $3 != $8) { print "points differ: " $0; exit 1 }
   octave = ($5 == "NaN") ? sprintf("%12s %12s", "n/a", "n/a") : sprintf("%12.1f %12.4f", $5, $4 / $5)
   printf "%-12s %-8s %-8s %10.1f %10.1f %10.3f %s\n", $1, $2, $3, $4, $9, $4 / $9, octave
-  command = $1 == "binomial" ? "successdraw" : ($1 == "gamma" ? "shapedraw" : "urncounts")
-  printf "RATIO\t%s, %s %s %s\tnumpy\treused\t%.4g\n", command, $1, $2, $3, $4 / $9
-  if ($5 != "NaN") printf "RATIO\t%s, %s %s %s\tOctave\treused\t%.4g\n", command, $1, $2, $3, $4 / $5
+  if ($1 == "binomial") { command = "successdraw"; point = "n = " $2 ", p = " $3 }
+  else if ($1 == "gamma") { command = "shapedraw"; point = "shape " $2 }
+  else { command = "urncounts"; point = "n = " $2 ", K = " $3 }
+  printf "RATIO\t%s, %s\tnumpy\treused\t%.4g\n", command, point, $4 / $9
+  if ($5 != "NaN") printf "RATIO\t%s, %s\tOctave\treused\t%.4g\n", command, point, $4 / $5
 }'
 
 if [ -x "$bench" ]; then
