@@ -29,7 +29,7 @@ namespace {
 // Slots of the 32-bit road: a v from 1 to 2^31 - 1 gives its slot v - 1; every
 // other v gives kNoSlot or more, at or above every width this road serves.
 constexpr std::uint32_t kNoSlot = 0x7FFFFFFF;
-constexpr std::uint32_t kBlock = 512;        // elements whose slots are formed at a time
+constexpr std::uint32_t kBlock = 256;        // elements whose slots are formed at a time
 constexpr std::uint64_t kFourTables = 4096;  // widest row that gets four tables
 
 template <class T>
