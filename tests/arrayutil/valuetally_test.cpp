@@ -294,7 +294,7 @@ std::vector<T> values_up_to(std::mt19937_64& rng, std::size_t length, unsigned t
 // memory back.
 template <class T>
 void check_lengths_and_widths(std::mt19937_64& rng) {
-  const std::size_t lengths[] = {1, 2, 5, 511, 512, 513, 4099};
+  const std::size_t lengths[] = {1, 2, 5, 255, 256, 257, 511, 512, 513, 4099};
   std::vector<unsigned> tops = {1, 3, 64, 4096, 4097, 20000};
   if constexpr (sizeof(T) <= 2 && std::is_integral_v<T>)
     for (unsigned& top : tops) top = std::min<unsigned>(top, std::numeric_limits<T>::max());
