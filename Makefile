@@ -13,7 +13,8 @@ DEBS := cmake ninja-build g++ make pkg-config binutils \
         octave liboctave-dev octave-statistics \
         librandom123-dev libboost-math-dev libopenblas64-dev libgsl-dev python3-numpy \
         gdb \
-        clang-14 lld-14 llvm-14 libc++-14-dev libc++abi-14-dev
+        clang-14 lld-14 llvm-14 libc++-14-dev libc++abi-14-dev \
+        gnuplot-nox
 
 OCTAVE := octave-cli --norc --no-history --quiet
 

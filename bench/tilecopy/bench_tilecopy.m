@@ -32,6 +32,8 @@ function bench_tilecopy (reps)
     endif
     printf ("%-26s %7.2f ms %7.2f ms %7.2f ms %7.2f ms %8.2f %8.2f %8.2f\n", name, 1e3 * t_tile, ...
             1e3 * t_rep, 1e3 * t_copy, 1e3 * t_fill, t_tile / t_rep, t_tile / t_copy, t_tile / t_fill);
+    printf ("RATIO\ttilecopy, %s\trepmat\treused\t%.4g\n", name, t_tile / t_rep);
+    printf ("RATIO\ttilecopy, %s\thost floor: copy of an output-sized array\treused\t%.4g\n", name, t_tile / t_copy);
   endfor
 endfunction
 

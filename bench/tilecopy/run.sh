@@ -23,6 +23,7 @@ for mode, what in (("mapped", "destination already mapped"), ("fresh", "fresh al
     for i, n in enumerate(names):
         e, m = t[("BM_engine", mode, i)], t[("BM_memcpy", mode, i)]
         print(f"{n:28s} engine {e:8.2f} ms  memcpy {m:8.2f} ms  ratio {e / m:5.2f}")
+        print(f"RATIO\treplication engine, {n}\tmemcpy of the output bytes\t{'compute' if mode == 'mapped' else 'fresh'}\t{e / m:.4g}")
 PY
 
 echo "== in Octave: tilecopy against repmat, the host's own copy of an output-sized array,"

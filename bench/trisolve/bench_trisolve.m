@@ -46,4 +46,7 @@ function bench_trisolve (direct_ms, copy_ms, fresh_ms)
   printf ("fwdsubst / T\\b                             = %.3f\n", ours / host);
   printf ("fwdsubst / dtrsm_ alone (C++)              = %.3f\n", ours / direct_ms);
   printf ("fwdsubst / new buffer + copy + dtrsm_ (C++) = %.3f\n", ours / fresh_ms);
+  printf ("RATIO\tfwdsubst, %d-by-%d, %d right-hand sides\tdtrsm_ in place from Octave\treused\t%.4g\n", m, m, n, ours / inplace);
+  printf ("RATIO\tfwdsubst, %d-by-%d, %d right-hand sides\tOctave T\\b\treused\t%.4g\n", m, m, n, ours / host);
+  printf ("RATIO\tfwdsubst, %d-by-%d, %d right-hand sides\tdtrsm_ alone from C++\tcompute\t%.4g\n", m, m, n, ours / direct_ms);
 endfunction

@@ -4,14 +4,33 @@
 // Every element becomes an unsigned 64-bit value v: floating-point elements by
 // the count conversion, integer elements by sign or zero extension to 64 bits
 // (so a negative integer is a huge v). A v of 0 or above n is refused.
+//
+// The counting reads x once, a block at a time: the block's slots (v - 1) are
+// formed side by side in 32 bits, then counted into integer tables in scratch
+// memory (four of them for narrow rows, so that a run of equal values does not
+// wait on its own stores), which are added into the row at the end. Without n
+// the tables grow with the largest slot seen, so that the maximum and the
+// counts come from that one reading; an element that the tables cannot take
+// (v of 0, of 2^31 or more, or a row too wide for them) sends the call back to
+// the two readings in order: the maximum, then the count into the row.
 #include <cstdint>
 #include <type_traits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "gateway/convert.h"
 #include "gateway/mexapi.h"
 #include "gateway/numeric.h"
 
 namespace {
+
+// Slots of the 32-bit road: a v from 1 to 2^31 - 1 gives its slot v - 1; every
+// other v gives kNoSlot or more, at or above every width this road serves.
+constexpr std::uint32_t kNoSlot = 0x7FFFFFFF;
+constexpr std::uint32_t kBlock = 256;        // elements whose slots are formed at a time
+constexpr std::uint64_t kFourTables = 4096;  // widest row that gets four tables
 
 template <class T>
 std::uint64_t value_of(T e) {
@@ -22,11 +41,166 @@ std::uint64_t value_of(T e) {
   }
 }
 
-// The largest value of a non-empty x. Floating-point elements are compared
-// before conversion, against the current maximum taken back to T, so a NaN or
-// a negative element never replaces a maximum once it is set.
+// The 32-bit slot of one element.
+template <class T>
+std::uint32_t slot_of(T e) {
+  if constexpr (std::is_floating_point_v<T>) {
+    const bool plain = e >= T(1) && e < T(2147483648.0);  // NaN is not
+    return plain ? static_cast<std::uint32_t>(e) - 1u : kNoSlot;
+  } else if constexpr (sizeof(T) <= 4) {
+    return static_cast<std::uint32_t>(e) - 1u;  // 0 and negative values wrap to 2^31 - 1 or more
+  } else {
+    const std::uint64_t slot = static_cast<std::uint64_t>(e) - 1;
+    return slot < kNoSlot ? static_cast<std::uint32_t>(slot) : kNoSlot;
+  }
+}
+
+// The slots of len elements, a cache line of x at a time, each line with a
+// hint to fetch the line kAhead bytes further on: blocks of slots alternate
+// with counting, which would otherwise leave the reading of x waiting at every
+// page. Truncation to 32 bits in the vector unit gives 0x80000000 for NaN and
+// for every value out of its range, which becomes kNoSlot; values above -1 and
+// below 1 give 0 and wrap to 2^32 - 1.
+template <class T>
+void slots_of(const T* __restrict x, std::uint32_t len, std::uint32_t* __restrict s) {
+  constexpr std::uint32_t kLine = 64 / sizeof(T);
+  constexpr std::uintptr_t kAhead = 4096;
+  std::uint32_t k = 0;
+  for (; k + kLine <= len; k += kLine) {
+    __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(x + k) + kAhead));
+#if defined(__SSE2__)
+    const __m128i one = _mm_set1_epi32(1);
+    if constexpr (std::is_same_v<T, double>) {
+      for (std::uint32_t j = k; j < k + kLine; j += 4) {
+        const __m128i lo = _mm_cvttpd_epi32(_mm_loadu_pd(x + j)), hi = _mm_cvttpd_epi32(_mm_loadu_pd(x + j + 2));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(s + j), _mm_sub_epi32(_mm_unpacklo_epi64(lo, hi), one));
+      }
+      continue;
+    } else if constexpr (std::is_same_v<T, float>) {
+      for (std::uint32_t j = k; j < k + kLine; j += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(s + j), _mm_sub_epi32(_mm_cvttps_epi32(_mm_loadu_ps(x + j)), one));
+      continue;
+    }
+#endif
+    for (std::uint32_t j = k; j < k + kLine; ++j) s[j] = slot_of(x[j]);
+  }
+  for (; k < len; ++k) s[k] = slot_of(x[k]);
+}
+
+// Adds one count per slot into four tables in turn (they may be one table),
+// four slots to one bounds test. Returns the position of the first slot at or
+// above bound, or len; the slots before it are counted, those after it not.
+template <class C>
+std::uint32_t count_slots(const std::uint32_t* s, std::uint32_t len, std::uint32_t bound, C* t0, C* t1, C* t2,
+                          C* t3) {
+  std::uint32_t k = 0;
+  for (; k + 4 <= len; k += 4) {
+    const std::uint32_t s0 = s[k], s1 = s[k + 1], s2 = s[k + 2], s3 = s[k + 3];  // before the stores, which may alias s
+    if ((s0 >= bound) | (s1 >= bound) | (s2 >= bound) | (s3 >= bound)) break;
+    t0[s0] += 1;
+    t1[s1] += 1;
+    t2[s2] += 1;
+    t3[s3] += 1;
+  }
+  for (; k < len; ++k) {
+    if (s[k] >= bound) return k;
+    t0[s[k]] += 1;
+  }
+  return len;
+}
+
+// Integer tables in scratch memory: `lanes` tables of `bins` counters, one
+// after the other. Each counter holds at most the element count of x, which
+// the callers keep below 2^32.
+std::uint32_t* new_tables(std::uint64_t lanes, std::uint64_t bins) {
+  return static_cast<std::uint32_t*>(mxCalloc(lanes * bins, sizeof(std::uint32_t)));
+}
+
+std::uint32_t* lane(std::uint32_t* tables, std::uint64_t lanes, std::uint64_t bins, std::uint64_t k) {
+  return tables + (k % lanes) * bins;
+}
+
+// Bin b summed over the lanes; exact, since every lane holds fewer than 2^32
+// counts and there are at most four.
+std::uint64_t total_of(const std::uint32_t* tables, std::uint64_t lanes, std::uint64_t bins, std::uint64_t b) {
+  std::uint64_t sum = 0;
+  for (std::uint64_t l = 0; l < lanes; ++l) sum += tables[l * bins + b];
+  return sum;
+}
+
+// Ends the call, once the scratch memory is given back.
+void out_of_bounds(void* scratch) {
+  if (scratch) mxFree(scratch);
+  mexErrMsgTxt("value out of bounds");
+}
+
+// Counts x into the row h of width w; the first element out of 1..w ends the
+// call. Rows no wider than x is long count in integer tables that are then
+// written into h; wider rows count in h itself.
+template <class T>
+void tally(const T* x, std::uint64_t count, std::uint64_t w, double* h) {
+  if (w > kNoSlot) {  // a row of 2^31 entries or more: every slot in 64 bits
+    for (std::uint64_t i = 0; i < count; ++i) {
+      const std::uint64_t slot = value_of(x[i]) - 1;  // v = 0 wraps above every width
+      if (slot >= w) mexErrMsgTxt("value out of bounds");
+      h[slot] += 1.0;
+    }
+    return;
+  }
+  const std::uint32_t bound = static_cast<std::uint32_t>(w);
+  const bool tables_pay = count <= 0xFFFFFFFF && w > 0 && w <= count;
+  const std::uint64_t lanes = w <= kFourTables ? 4 : 1;
+  std::uint32_t* tables = tables_pay ? new_tables(lanes, w) : nullptr;
+  std::uint32_t s[kBlock];
+  for (std::uint64_t i = 0; i < count; i += kBlock) {
+    const std::uint32_t len = count - i < kBlock ? static_cast<std::uint32_t>(count - i) : kBlock;
+    slots_of(x + i, len, s);
+    const std::uint32_t done =
+        tables ? count_slots(s, len, bound, lane(tables, lanes, w, 0), lane(tables, lanes, w, 1),
+                             lane(tables, lanes, w, 2), lane(tables, lanes, w, 3))
+               : count_slots(s, len, bound, h, h, h, h);
+    if (done < len) return out_of_bounds(tables);
+  }
+  if (tables) {
+    for (std::uint64_t b = 0; b < w; ++b) h[b] = static_cast<double>(total_of(tables, lanes, w, b));
+    mxFree(tables);
+  }
+}
+
+// True when one of len elements (a multiple of four) is greater than bound;
+// NaN never is.
+template <class T>
+bool any_greater(const T* x, std::uint64_t len, T bound) {
+#if defined(__SSE2__)
+  if constexpr (std::is_same_v<T, double>) {
+    const __m128d b = _mm_set1_pd(bound);
+    __m128d m0 = _mm_setzero_pd(), m1 = _mm_setzero_pd();
+    for (std::uint64_t k = 0; k < len; k += 4) {
+      m0 = _mm_or_pd(m0, _mm_cmpgt_pd(_mm_loadu_pd(x + k), b));
+      m1 = _mm_or_pd(m1, _mm_cmpgt_pd(_mm_loadu_pd(x + k + 2), b));
+    }
+    return _mm_movemask_pd(_mm_or_pd(m0, m1)) != 0;
+  } else {
+    const __m128 b = _mm_set1_ps(bound);
+    __m128 m = _mm_setzero_ps();
+    for (std::uint64_t k = 0; k < len; k += 4) m = _mm_or_ps(m, _mm_cmpgt_ps(_mm_loadu_ps(x + k), b));
+    return _mm_movemask_ps(m) != 0;
+  }
+#else
+  bool greater = false;
+  for (std::uint64_t k = 0; k < len; ++k) greater |= x[k] > bound;
+  return greater;
+#endif
+}
+
+// The largest value of a non-empty x, read in fixed runs. Floating-point elements are compared before conversion, against
+// the current maximum taken back to T, so a NaN or a negative element never
+// replaces a maximum once it is set. Integer elements compare as unsigned
+// 64-bit values after widening, which is the unsigned order of their own bits,
+// so the blocks take the maximum in the class's own width, unsigned.
 template <class T>
 std::uint64_t maximum_of(const T* x, std::uint64_t count) {
+  constexpr std::uint64_t kRun = 64;
   std::uint64_t max = value_of(x[0]);
   if constexpr (std::is_floating_point_v<T>) {
     T bound = static_cast<T>(max);
@@ -38,65 +212,93 @@ std::uint64_t maximum_of(const T* x, std::uint64_t count) {
         }
       }
     };
-    // A block in which no element is greater than the bound changes nothing;
-    // that test runs without branches, and only blocks that pass it are
-    // walked element by element.
-    constexpr std::uint64_t kBlock = 64;
+    // A run in which no element is greater than the bound changes nothing;
+    // only runs that hold a greater one are walked element by element.
     std::uint64_t i = 1;
-    for (; i + kBlock <= count; i += kBlock) {
-      bool greater = false;
-      for (std::uint64_t k = i; k < i + kBlock; ++k) greater |= x[k] > bound;
-      if (greater) replace_from(i, i + kBlock);
+    for (; i + kRun <= count; i += kRun) {
+      if (any_greater(x + i, kRun, bound)) replace_from(i, i + kRun);
     }
     replace_from(i, count);
   } else {
-    for (std::uint64_t i = 1; i < count; ++i) {
-      const std::uint64_t v = value_of(x[i]);
-      max = v > max ? v : max;
+    using U = std::make_unsigned_t<T>;
+    U top = static_cast<U>(x[0]);
+    std::uint64_t i = 1;
+    for (; i + kRun <= count; i += kRun) {
+      U run = 0;
+      for (std::uint64_t k = i; k < i + kRun; ++k) run = static_cast<U>(x[k]) > run ? static_cast<U>(x[k]) : run;
+      top = run > top ? run : top;
     }
+    for (; i < count; ++i) top = static_cast<U>(x[i]) > top ? static_cast<U>(x[i]) : top;
+    max = value_of(static_cast<T>(top));
   }
   return max;
 }
 
-// The slot (v - 1) of an element, on the quick road: a floating-point element
-// from 1 up to below 2^63 truncates as the count conversion does; every other
-// one gives 2^64 - 1, above every width, and is looked at again by tally.
-template <class T>
-std::uint64_t quick_slot(T e) {
-  if constexpr (std::is_floating_point_v<T>) {
-    const bool plain = e >= T(1) && e < static_cast<T>(9223372036854775808.0);
-    return static_cast<std::uint64_t>(static_cast<std::int64_t>(plain ? e : T(0))) - 1;
-  } else {
-    return value_of(e) - 1;
-  }
+// The tally row, 1-by-width and cleared, in the first output slot. A width the
+// host cannot allocate ends the call inside the host.
+double* create_row(mxArray* plhs[], std::uint64_t width) {
+#if defined(TOOLBOX_HOST_OCTAVE)
+  // Octave counts the bytes of a new array in its signed 64-bit index type
+  // without an overflow check: a wider row would come back with a buffer
+  // shorter than its width. Such widths get Octave's own refusal.
+  if (width > static_cast<std::uint64_t>(INT64_MAX) / sizeof(double))
+    mexErrMsgTxt("out of memory or dimension too large for Octave's index type");
+#endif
+  plhs[0] = mxCreateDoubleMatrix(1, static_cast<mwSize>(width), mxREAL);
+  return mxGetPr(plhs[0]);
 }
 
-// Counts into the row. Four elements at a time share one bounds test; when it
-// fails, the four are taken again one by one in order by the exact conversion,
-// so that the first element out of bounds ends the call (whatever the four
-// added before that is discarded with the row).
+// valuetally(x) in one reading: counts into tables that grow to the largest
+// slot seen, then makes the row as wide as the largest value. Returns false,
+// having made nothing and kept no scratch memory, when some element has a v of
+// 0 or of 2^31 or more, or when the tables would outgrow limit bins; the
+// maximum of such an x is then found the ordinary way. Slots of valid
+// elements are v - 1, so the largest value is the last bin that counted
+// anything, and the largest slot of a floating-point x is that of its largest
+// element, as the maximum of the two readings finds it.
 template <class T>
-void tally(const T* x, std::uint64_t count, std::uint64_t width, double* h) {
-  auto exact = [&](std::uint64_t i) {
-    const std::uint64_t slot = value_of(x[i]) - 1;  // v = 0 wraps above every width
-    if (slot >= width) mexErrMsgTxt("value out of bounds");
-    h[slot] += 1.0;
-  };
-  std::uint64_t i = 0;
-  for (; i + 4 <= count; i += 4) {
-    const std::uint64_t s0 = quick_slot(x[i]), s1 = quick_slot(x[i + 1]);
-    const std::uint64_t s2 = quick_slot(x[i + 2]), s3 = quick_slot(x[i + 3]);
-    const std::uint64_t hi01 = s0 > s1 ? s0 : s1, hi23 = s2 > s3 ? s2 : s3;
-    if ((hi01 > hi23 ? hi01 : hi23) < width) {
-      h[s0] += 1.0;
-      h[s1] += 1.0;
-      h[s2] += 1.0;
-      h[s3] += 1.0;
-    } else {
-      for (std::uint64_t k = i; k < i + 4; ++k) exact(k);
+bool tally_growing(const T* x, std::uint64_t count, mxArray* plhs[]) {
+  if (count > 0xFFFFFFFF) return false;
+  const std::uint64_t limit = count / 2 > kFourTables ? count / 2 : kFourTables;  // below kNoSlot: count < 2^32
+  std::uint64_t bins = 0, lanes = 4;
+  std::uint32_t* tables = nullptr;
+  std::uint32_t s[kBlock];
+  for (std::uint64_t i = 0; i < count; i += kBlock) {
+    const std::uint32_t len = count - i < kBlock ? static_cast<std::uint32_t>(count - i) : kBlock;
+    slots_of(x + i, len, s);
+    std::uint32_t k = 0;
+    for (;;) {
+      if (tables)
+        k += count_slots(s + k, len - k, static_cast<std::uint32_t>(bins), lane(tables, lanes, bins, 0),
+                         lane(tables, lanes, bins, 1), lane(tables, lanes, bins, 2), lane(tables, lanes, bins, 3));
+      if (k == len) break;
+      // s[k] does not fit: grow the tables to twice their width, or wider
+      // if s[k] needs it, and go on from s[k].
+      std::uint64_t wider = bins < 32 ? 64 : 2 * bins;
+      while (wider <= s[k]) wider *= 2;
+      if (wider > limit) wider = limit;
+      if (s[k] >= wider) {  // kNoSlot is above every limit
+        if (tables) mxFree(tables);
+        return false;
+      }
+      const std::uint64_t wider_lanes = wider <= kFourTables ? 4 : 1;
+      std::uint32_t* grown = new_tables(wider_lanes, wider);
+      if (tables) {
+        for (std::uint64_t b = 0; b < bins; ++b)
+          grown[b] = static_cast<std::uint32_t>(total_of(tables, lanes, bins, b));  // below 2^32: counts of x
+        mxFree(tables);
+      }
+      tables = grown;
+      bins = wider;
+      lanes = wider_lanes;
     }
   }
-  for (; i < count; ++i) exact(i);
+  std::uint64_t width = bins;
+  while (width > 0 && total_of(tables, lanes, bins, width - 1) == 0) --width;
+  double* h = create_row(plhs, width);
+  for (std::uint64_t b = 0; b < width; ++b) h[b] = static_cast<double>(total_of(tables, lanes, bins, b));
+  mxFree(tables);
+  return true;
 }
 
 // The width given as n: its one element read in its own class, a floating-point
@@ -116,20 +318,6 @@ std::uint64_t width_from(const mxArray* n) {
   return width;
 }
 
-// The tally row, 1-by-width and cleared, in the first output slot. A width the
-// host cannot allocate ends the call inside the host.
-double* create_row(mxArray* plhs[], std::uint64_t width) {
-#if defined(TOOLBOX_HOST_OCTAVE)
-  // Octave counts the bytes of a new array in its signed 64-bit index type
-  // without an overflow check: a wider row would come back with a buffer
-  // shorter than its width. Such widths get Octave's own refusal.
-  if (width > static_cast<std::uint64_t>(INT64_MAX) / sizeof(double))
-    mexErrMsgTxt("out of memory or dimension too large for Octave's index type");
-#endif
-  plhs[0] = mxCreateDoubleMatrix(1, static_cast<mwSize>(width), mxREAL);
-  return mxGetPr(plhs[0]);
-}
-
 }  // namespace
 
 void mexFunction(int, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
@@ -139,28 +327,29 @@ void mexFunction(int, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   const std::uint64_t count = toolbox::element_count(x);
   if (mxIsSparse(x)) mexErrMsgTxt("Cannot handle sparse matrices.  Sorry.");
 
-  std::uint64_t width = 0;
-  double* h = nullptr;
   if (nrhs == 2) {
     const mxArray* n = prhs[1];
     if (toolbox::element_count(n) != 1) mexErrMsgTxt("n is not scalar.");
-    width = width_from(n);
-    h = create_row(plhs, width);
+    const std::uint64_t width = width_from(n);
+    double* h = create_row(plhs, width);
     if (!toolbox::is_numeric_class(cls)) mexErrMsgTxt("First argument is not a supported type");
-  } else {
-    if (!toolbox::is_numeric_class(cls)) mexErrMsgTxt("First argument is not a supported type");
-    if (count > 0) {
-      toolbox::dispatch_numeric(cls, [&](auto* tag) {
-        using T = std::remove_pointer_t<decltype(tag)>;
-        width = maximum_of(static_cast<const T*>(mxGetData(x)), count);
-      });
-    }
-    h = create_row(plhs, width);  // an empty x gives a 1-by-0 row
+    toolbox::dispatch_numeric(cls, [&](auto* tag) {
+      using T = std::remove_pointer_t<decltype(tag)>;
+      tally(static_cast<const T*>(mxGetData(x)), count, width, h);
+    });
+    return;
   }
 
-  const void* data = mxGetData(x);  // x is numeric here
+  if (!toolbox::is_numeric_class(cls)) mexErrMsgTxt("First argument is not a supported type");
+  if (count == 0) {
+    create_row(plhs, 0);  // an empty x gives a 1-by-0 row
+    return;
+  }
   toolbox::dispatch_numeric(cls, [&](auto* tag) {
     using T = std::remove_pointer_t<decltype(tag)>;
-    tally(static_cast<const T*>(data), count, width, h);
+    const T* data = static_cast<const T*>(mxGetData(x));
+    if (tally_growing(data, count, plhs)) return;
+    const std::uint64_t width = maximum_of(data, count);
+    tally(data, count, width, create_row(plhs, width));
   });
 }

@@ -9,6 +9,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <type_traits>
 
 #include "host/harness.h"
 #include "tests/arrayutil/command.h"
@@ -66,20 +67,26 @@ struct Arguments {
   }
 };
 
+// Calls f with a null pointer of each of the ten numeric element types.
+template <class F>
+void for_every_class(F&& f) {
+  f(static_cast<double*>(nullptr));
+  f(static_cast<float*>(nullptr));
+  f(static_cast<std::int8_t*>(nullptr));
+  f(static_cast<std::uint8_t*>(nullptr));
+  f(static_cast<std::int16_t*>(nullptr));
+  f(static_cast<std::uint16_t*>(nullptr));
+  f(static_cast<std::int32_t*>(nullptr));
+  f(static_cast<std::uint32_t*>(nullptr));
+  f(static_cast<std::int64_t*>(nullptr));
+  f(static_cast<std::uint64_t*>(nullptr));
+}
+
 }  // namespace
 
 TEST(Valuetally, EveryClassAgreesWithAPlainCount) {
   std::mt19937_64 rng(7);
-  check_against_plain_count<double>(rng);
-  check_against_plain_count<float>(rng);
-  check_against_plain_count<std::int8_t>(rng);
-  check_against_plain_count<std::uint8_t>(rng);
-  check_against_plain_count<std::int16_t>(rng);
-  check_against_plain_count<std::uint16_t>(rng);
-  check_against_plain_count<std::int32_t>(rng);
-  check_against_plain_count<std::uint32_t>(rng);
-  check_against_plain_count<std::int64_t>(rng);
-  check_against_plain_count<std::uint64_t>(rng);
+  for_every_class([&](auto* tag) { check_against_plain_count<std::remove_pointer_t<decltype(tag)>>(rng); });
 }
 
 TEST(Valuetally, Tallies) {
@@ -242,4 +249,130 @@ TEST(Valuetally, TheClassOfXIsTestedAfterTheRowWhenNIsGiven) {
   t = trace_end();
   ASSERT_FALSE(without_n.ok());
   EXPECT_EQ(pos("mxCreateDoubleMatrix_730"), static_cast<long>(t.size()));
+}
+
+namespace {
+
+// The plain count: entry v - 1 of a row of width counts each element of value v.
+template <class T>
+std::vector<double> plain_count(const std::vector<T>& x, std::size_t width) {
+  std::vector<double> h(width, 0.0);
+  for (T e : x) h[static_cast<std::size_t>(e) - 1] += 1.0;
+  return h;
+}
+
+// How often the call asked for scratch memory and how often it gave it back.
+struct ScratchUse {
+  long taken = 0, freed = 0;
+};
+ScratchUse scratch_of(const std::vector<std::string>& trace) {
+  ScratchUse u;
+  for (const std::string& op : trace) {
+    if (op == "mxMalloc" || op == "mxCalloc" || op == "mxRealloc") ++u.taken;
+    if (op == "mxFree") ++u.freed;
+  }
+  return u;
+}
+
+// x of T in 1..top, of the given length: random, or in long runs of one value
+// (sorted), with top reached once.
+template <class T>
+std::vector<T> values_up_to(std::mt19937_64& rng, std::size_t length, unsigned top, bool runs) {
+  std::uniform_int_distribution<unsigned> pick(1, top);
+  std::vector<T> x(length);
+  for (T& e : x) e = static_cast<T>(pick(rng));
+  if (runs) std::sort(x.begin(), x.end());
+  x[length / 3] = static_cast<T>(top);
+  return x;
+}
+
+// Every length and width against the plain count, with n (as wide as the
+// values and wider) and without: around the block of slots, narrow rows of
+// four tables and wider rows of one, rows wider than x is long, and tables
+// that grow without n, once or many times, or grow past what x's length
+// allows and start again the ordinary way. Every call gives its scratch
+// memory back.
+template <class T>
+void check_lengths_and_widths(std::mt19937_64& rng) {
+  const std::size_t lengths[] = {1, 2, 5, 255, 256, 257, 511, 512, 513, 4099};
+  std::vector<unsigned> tops = {1, 3, 64, 4096, 4097, 20000};
+  if constexpr (sizeof(T) <= 2 && std::is_integral_v<T>)
+    for (unsigned& top : tops) top = std::min<unsigned>(top, std::numeric_limits<T>::max());
+  for (std::size_t length : lengths) {
+    for (unsigned top : tops) {
+      for (bool runs : {false, true}) {
+        const std::vector<T> x = values_up_to<T>(rng, length, top, runs);
+        const std::string what = std::string(mxGetClassName(numeric<T>({1, 1}, {T(1)}).get())) + " length " +
+                                 std::to_string(length) + " top " + std::to_string(top) + (runs ? " sorted" : "");
+        Array xs = numeric<T>({length, 1}, x);
+        trace_begin();
+        EXPECT_EQ(row_of(call(1, {xs.get()})), plain_count(x, top)) << what;
+        EXPECT_EQ(row_of(call(1, {xs.get(), scalar(top).get()})), plain_count(x, top)) << what << " n = top";
+        EXPECT_EQ(row_of(call(1, {xs.get(), scalar(top + 7).get()})), plain_count(x, top + 7)) << what << " n wider";
+        const ScratchUse u = scratch_of(trace_end());
+        EXPECT_EQ(u.taken, u.freed) << what;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+TEST(Valuetally, EveryLengthAndWidthAgreesWithAPlainCount) {
+  std::mt19937_64 rng(5);
+  for_every_class([&](auto* tag) { check_lengths_and_widths<std::remove_pointer_t<decltype(tag)>>(rng); });
+}
+
+// One value out of bounds, at the first, a middle or the last element of
+// arrays that are otherwise counted in tables or in the row: the call ends
+// with the message, leaves nothing and gives its scratch memory back. Without
+// n, a value below 1 (0, a fraction, a NaN) is refused the same way, and a
+// value of 2^31 or more, past the 32-bit slots, becomes the maximum, whose row
+// the host cannot make.
+template <class T>
+void check_out_of_bounds_anywhere(std::mt19937_64& rng) {
+  std::vector<T> below = {T(0)}, far;
+  if constexpr (std::is_floating_point_v<T>) {
+    below.push_back(T(0.5));
+    below.push_back(std::numeric_limits<T>::quiet_NaN());
+    far.push_back(T(2147483648.0));
+  } else if constexpr (sizeof(T) >= 4) {
+    far.push_back(static_cast<T>(std::uint64_t{1} << 31));
+    if constexpr (sizeof(T) == 8) far.push_back(static_cast<T>(std::uint64_t{1} << 40));
+  }
+  for (std::size_t length : {1, 7, 600, 5000}) {
+    for (unsigned top : {5u, 100u}) {
+      const std::vector<T> good = values_up_to<T>(rng, length, top, false);
+      for (std::size_t at : {std::size_t{0}, length / 2, length - 1}) {
+        for (bool is_far : {false, true}) {
+          for (T b : is_far ? far : below) {
+            std::vector<T> x = good;
+            x[at] = b;
+            const std::string what = std::string(mxGetClassName(numeric<T>({1, 1}, {T(1)}).get())) + " length " +
+                                     std::to_string(length) + " at " + std::to_string(at) + " value " +
+                                     std::to_string(static_cast<double>(b));
+            Array xs = numeric<T>({1, length}, x);
+            trace_begin();
+            const std::string without_n =
+                arrayutil::expect_refused(valuetally(), 1, {xs.get()}, is_far ? "" : "value out of bounds", what);
+            if (is_far) {
+              EXPECT_NE(without_n, "value out of bounds") << what;
+            }
+            arrayutil::expect_refused(valuetally(), 1, {xs.get(), scalar(top).get()}, "value out of bounds", what + " n");
+            std::vector<T> above = good;
+            above[at] = static_cast<T>(top + 1);
+            arrayutil::expect_refused(valuetally(), 1, {numeric<T>({1, length}, above).get(), scalar(top).get()},
+                                      "value out of bounds", what + " above n");
+            const ScratchUse u = scratch_of(trace_end());
+            EXPECT_EQ(u.taken, u.freed) << what;
+          }
+        }
+      }
+    }
+  }
+}
+
+TEST(Valuetally, OutOfBoundsAtTheFirstMiddleOrLastElement) {
+  std::mt19937_64 rng(9);
+  for_every_class([&](auto* tag) { check_out_of_bounds_anywhere<std::remove_pointer_t<decltype(tag)>>(rng); });
 }

@@ -101,3 +101,31 @@
 %!error <First argument is not a supported type> valuetally (@sin, 2)
 %!error <n is not a supported type> valuetally (1, @sin)
 %!error <n is not a supported type> valuetally (1, containers.Map ())
+
+## Long arrays of every class against accumarray, with and without n, narrow
+## and wide rows, random and sorted; then one value out of 1..n at the first,
+## a middle or the last element.
+%!test
+%! rand ("seed", 3);
+%! classes = {"double", "single", "int8", "uint8", "int16", "uint16", "int32", "uint32", "int64", "uint64"};
+%! for c = classes
+%!   for top = [3 100 5000]
+%!     if (any (strcmp (c{1}, {"int8", "uint8"})) && top > 100)
+%!       continue;
+%!     endif
+%!     v = floor (rand (1, 3001) * top) + 1;
+%!     v(1000) = top;
+%!     for x = {cast(v, c{1}), cast(sort (v), c{1})}
+%!       expected = accumarray (double (x{1}(:)), 1)';
+%!       assert (valuetally (x{1}), expected);
+%!       assert (valuetally (x{1}, top + 2), [expected 0 0]);
+%!       for at = [1 1500 3001]
+%!         y = x{1};
+%!         y(at) = 0;
+%!         fail ("valuetally (y)", "value out of bounds");
+%!         y(at) = top + 1;
+%!         fail ("valuetally (y, top)", "value out of bounds");
+%!       endfor
+%!     endfor
+%!   endfor
+%! endfor
