@@ -87,9 +87,14 @@ void prepare_btrd_box(std::uint64_t n, double p, btrd_setup* s) {
   s->b = 1.15 + 2.53 * s->spq;
   s->a = -0.0873 + 0.0248 * s->b + 0.01 * p;
   s->c_m = s->delta + 0.5 - p;  // n p + 0.5 - m, since n p = (n + 1) p - p
-  s->v_r = 0.92 - 4.2 / s->b;
-  s->v_r_inv = 1.0 / s->v_r;
-  s->u_rv_r = 0.86 * s->v_r;
+  s->two_a = 2 * s->a;
+  // The box is read in units of 1 / b, so that no division waits on another:
+  // V / v_r = V b / D.
+  s->big_d = 0.92 * s->b - 4.2;
+  s->half_d = 0.5 * s->big_d;
+  s->box_n = 0.43 * s->big_d;
+  s->strip_n = 0.57 * s->big_d;
+  s->v_r_inv = s->b / s->big_d;
   // m is at most 2^63 and n - m below 2^64: the bounds saturate.
   constexpr std::uint64_t kInt64Max = std::numeric_limits<std::int64_t>::max();
   s->j_lowest = s->m > kInt64Max ? std::numeric_limits<std::int64_t>::min() : -static_cast<std::int64_t>(s->m);
@@ -102,6 +107,7 @@ void prepare_btrd_hat(std::uint64_t n, double p, btrd_setup* s) {
   const double q = 1.0 - p;
   const double dn = static_cast<double>(n);
   s->r = p / q;
+  s->v_r = s->big_d / s->b;
   s->nr = (dn + 1) * s->r;
   s->npq_inv = 1.0 / s->npq;
   s->alpha = (2.83 + 5.1 / s->b) * s->spq;
@@ -186,22 +192,6 @@ bool btrd_squeeze(const btrd_setup& s, std::uint64_t km, double* lower, double* 
 
 namespace {
 
-// floor(x) for |x| < 2^63, by truncation and a correction: cheaper than
-// std::floor followed by a conversion on processors without SSE4.1.
-inline std::int64_t floor_to_int(double x) {
-  const std::int64_t t = static_cast<std::int64_t>(x);
-  return t - (x < static_cast<double>(t));
-}
-
-// Step 1 of BTRD, the quick acceptance inside the box (V <= u_r v_r): the
-// draw m + j, when j keeps it within [0, n] (always, for n p >= 10).
-inline bool btrd_box(const btrd_setup& s, double V, std::uint64_t* k) {
-  const double U = V * s.v_r_inv - 0.43;
-  const std::int64_t j = floor_to_int((2 * s.a / (0.5 - std::fabs(U)) + s.b) * U + s.c_m);
-  *k = s.m + static_cast<std::uint64_t>(j);
-  return j >= s.j_lowest && j <= s.j_highest;
-}
-
 // Steps 2 and 3 of BTRD, for a V beyond the box, and every draw after a
 // rejection; kept out of line so that the box path stays short. The hat's
 // constants are made on the first draw of a set-up that comes here, those of
@@ -210,12 +200,13 @@ __attribute__((noinline)) std::uint64_t btrd_beyond_the_box(btrd_setup& s, std::
   if (!s.hat_ready) prepare_btrd_hat(n, p, &s);
   for (;; V = uniform()) {
     std::uint64_t k;
-    if (V <= s.u_rv_r) {
-      if (btrd_box(s, V, &k)) return k;
+    const double N = btrd_box_offset(s, V);
+    if (N <= s.box_n) {
+      if (btrd_box(s, N, &k)) return k;
       continue;
     }
     double U;
-    if (V >= s.v_r) {  // 2: a point of the hat outside the box
+    if (N >= s.strip_n) {  // 2: a point of the hat outside the box (V >= v_r)
       U = uniform() - 0.5;
     } else {
       U = V * s.v_r_inv - 0.93;
@@ -255,8 +246,9 @@ __attribute__((noinline)) std::uint64_t btrd_beyond_the_box(btrd_setup& s, std::
 // Hoermann's BTRD; returns the draw for p <= 0.5, n p >= 10.
 inline std::uint64_t binomial_btrd(btrd_setup& s, std::uint64_t n, double p) {
   const double V = uniform();
+  const double N = btrd_box_offset(s, V);
   std::uint64_t k;
-  if (V <= s.u_rv_r && btrd_box(s, V, &k)) return k;
+  if (N <= s.box_n && btrd_box(s, N, &k)) return k;
   return btrd_beyond_the_box(s, n, p, V);
 }
 

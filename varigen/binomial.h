@@ -3,6 +3,7 @@
 // final acceptance and the squeeze.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 namespace varigen {
@@ -19,9 +20,13 @@ struct btrd_setup {
   double b, a;       // the hat's parameters
   double c_m;        // c - m, c = n p + 0.5: the hat's centre from the mode
   double alpha;      // the hat's scale
-  double v_r;        // the box's height
-  double v_r_inv;    // 1 / v_r
-  double u_rv_r;     // 0.86 v_r: the quick-acceptance bound
+  double v_r;        // the box's height, D / b (made with the hat)
+  double v_r_inv;    // 1 / v_r = b / D
+  double big_d;      // D = 0.92 b - 4.2 = b v_r: the box in units of 1 / b
+  double half_d;     // D / 2
+  double box_n;      // 0.43 D: N = V b - 0.43 D is in the box for N <= 0.43 D
+  double strip_n;    // 0.57 D: below it (V < v_r) the strip of the hat beside the box
+  double two_a;      // 2 a
   double delta;      // (n + 1) p - m, in [0, 1)
   double m1;         // m + 1 (A in the acceptance test)
   double nm1;        // n - m + 1 (B in the acceptance test)
@@ -50,5 +55,25 @@ double log_ratio_to_mode(const btrd_setup& s, std::uint64_t n, double p, std::in
 // below lower is accepted, above upper rejected, without the exact ratio.
 // False, with no bounds, from km = n p q / 2 on, where the lower one may fail.
 bool btrd_squeeze(const btrd_setup& s, std::uint64_t km, double* lower, double* upper);
+
+// floor(x) for |x| < 2^63, by truncation and a correction: cheaper than
+// std::floor followed by a conversion on processors without SSE4.1.
+inline std::int64_t floor_to_int(double x) {
+  const std::int64_t t = static_cast<std::int64_t>(x);
+  return t - (x < static_cast<double>(t));
+}
+
+// Step 1 of BTRD, the quick acceptance inside the box, V / v_r <= 0.86, read
+// as N = V b - 0.43 D <= 0.43 D. There U = N / D and the draw is
+//   floor((2 a / (0.5 - |U|) + b) U + c) = m + floor(2 a N / (D / 2 - |N|) + N b / D + c - m),
+// two divisions side by side; m + j when j keeps it within [0, n] (always,
+// for n p >= 10).
+inline double btrd_box_offset(const btrd_setup& s, double V) { return V * s.b - s.box_n; }
+
+inline bool btrd_box(const btrd_setup& s, double N, std::uint64_t* k) {
+  const std::int64_t j = floor_to_int(s.two_a * N / (s.half_d - std::fabs(N)) + N * s.v_r_inv + s.c_m);
+  *k = s.m + static_cast<std::uint64_t>(j);
+  return j >= s.j_lowest && j <= s.j_highest;
+}
 
 }  // namespace varigen

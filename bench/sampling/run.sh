@@ -12,7 +12,9 @@
 # module entry through the stand-in host against a plain loop of the calls).
 # Run from the repository root after a default build; TOOLBOX_OCTAVE_DIR and
 # TOOLBOX_BENCH_DIR point at the modules and benchmarks of another build;
-# SAMPLING_ROUNDS sets the number of rounds (default 3).
+# SAMPLING_ROUNDS sets the number of rounds (default 3). TOOLBOX_OCTAVE_BEFORE_DIR,
+# the modules of an earlier build, adds a third side to every round and its
+# ratios beside ours (before a change that alters the draws, for example).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 here=bench/sampling
@@ -26,11 +28,16 @@ for r in $(seq "$rounds"); do
   octave-cli --norc --quiet --eval "addpath('$octave_dir'); addpath('$here'); octave_side('$here/points.txt')" \
     2>/dev/null | grep -E '^(binomial|gamma|multinomial) ' > "$work/octave.$r"
   /usr/bin/python3 "$here/numpy_side.py" "$here/points.txt" > "$work/numpy.$r"
+  if [ -n "${TOOLBOX_OCTAVE_BEFORE_DIR:-}" ]; then
+    octave-cli --norc --quiet --eval "addpath('$TOOLBOX_OCTAVE_BEFORE_DIR'); addpath('$here'); octave_side('$here/points.txt')" \
+      2>/dev/null | grep -E '^(binomial|gamma|multinomial) ' > "$work/before.$r"
+  fi
 done
 
 /usr/bin/python3 - "$work" "$rounds" <<'PY'
-import statistics, sys
+import os, statistics, sys
 work, rounds = sys.argv[1], int(sys.argv[2])
+before = os.path.exists(f"{work}/before.1")
 names = {"binomial": "successdraw", "gamma": "shapedraw", "multinomial": "urncounts"}
 peers = {"binomial": "numpy Generator.binomial", "gamma": "numpy Generator.standard_gamma",
          "multinomial": "numpy Generator.multinomial"}
@@ -50,13 +57,20 @@ for r in range(1, rounds + 1):
         row["ours"].append(float(o[4]))
         row["numpy"].append(float(t[4]))
         row["floor"].append(float(o[5]))
-print(f"{'point':<34} {'ours ns':>8} {'numpy ns':>9} {'floor ns':>9} {'reused':>7} {'fresh':>7}  (ours / numpy, median of {rounds} rounds)")
+    if before:
+        for b, t in zip((l.split() for l in open(f"{work}/before.{r}")), theirs):
+            row = rows[tuple(t[:3])]
+            row.setdefault("before fresh", []).append(float(b[3]) / float(t[3]))
+            row.setdefault("before reused", []).append(float(b[4]) / float(t[4]))
+extra = f" {'before reused':>13} {'before fresh':>12}" if before else ""
+print(f"{'point':<34} {'ours ns':>8} {'numpy ns':>9} {'floor ns':>9} {'reused':>7} {'fresh':>7}{extra}  (ours / numpy, median of {rounds} rounds)")
 for key, row in rows.items():
     kind, first, second = key
     what = {"binomial": f"n={first} p={second}", "gamma": f"a={first}", "multinomial": f"n={first} K={second}"}[kind]
     case = f"{names[kind]} {what}"
     med = {k: statistics.median(v) for k, v in row.items()}
-    print(f"{case:<34} {med['ours']:8.1f} {med['numpy']:9.1f} {med['floor']:9.2f} {med['reused']:7.3f} {med['fresh']:7.3f}")
+    extra = f" {med['before reused']:13.3f} {med['before fresh']:12.3f}" if before else ""
+    print(f"{case:<34} {med['ours']:8.1f} {med['numpy']:9.1f} {med['floor']:9.2f} {med['reused']:7.3f} {med['fresh']:7.3f}{extra}")
 for key, row in rows.items():
     kind, first, second = key
     what = {"binomial": f"n={first} p={second}", "gamma": f"a={first}", "multinomial": f"n={first} K={second}"}[kind]

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -102,6 +103,56 @@ TEST(Btrd, SqueezeKnownAnswers) {
     EXPECT_TRUE(varigen::btrd_squeeze(s, r.km, &lower, &upper));
     EXPECT_NEAR(lower, r.lower, 1e-13 * std::fabs(r.lower)) << "n = " << r.n << ", km = " << r.km << ": " << lower;
     EXPECT_NEAR(upper, r.upper, 1e-13 * std::fabs(r.upper)) << "n = " << r.n << ", km = " << r.km << ": " << upper;
+  }
+}
+
+// The box reads V in units of 1 / b (N = V b - 0.43 D, D = b v_r) so that its
+// divisions do not wait on one another. Against the paper's form in long
+// double, over a fine grid of V and set-ups from the smallest mean to 2^63:
+// the same points are in the box and the same draws come out, except where
+// the paper's form itself lies within rounding of the boundary or of an
+// integer (a few points at the largest counts, none below).
+TEST(Btrd, BoxGivesThePapersDraws) {
+  const Case extra[] = {{1099511627776ULL, 0.3}, {10, 0.5}, {21, 0.48}, {9223372036854775808ULL, 0.5}};
+  std::vector<Case> cases(std::begin(kCases), std::end(kCases));
+  cases.insert(cases.end(), std::begin(extra), std::end(extra));
+  for (const Case& c : cases) {
+    btrd_setup s;
+    varigen::prepare_btrd(c.n, c.p, &s);
+    const long double b = s.b, a = s.a;
+    const long double v_r = 0.92L - 4.2L / b;
+    int near = 0;
+    constexpr int kSteps = 100000;
+    for (int i = 0; i < kSteps; ++i) {
+      const double V = (i + 0.37) / kSteps;
+      const long double bound = 0.86L * v_r;
+      const bool in_box = V <= bound;
+      const double N = varigen::btrd_box_offset(s, V);
+      if (std::fabs(V - bound) < 1e-12L) {
+        ++near;
+        continue;
+      }
+      ASSERT_EQ(N <= s.box_n, in_box) << "n = " << c.n << ", p = " << c.p << ", V = " << V;
+      if (!in_box) continue;
+      const long double U = V / v_r - 0.43L;
+      const long double x = (2 * a / (0.5L - fabsl(U)) + b) * U + s.c_m;
+      const long double whole = floorl(x);
+      const long double rounding = 1e-13L * (1 + b);  // of the double form's terms, about b U
+      if (x - whole < rounding || whole + 1 - x < rounding) {
+        ++near;
+        continue;
+      }
+      std::uint64_t k;
+      const bool inside = varigen::btrd_box(s, N, &k);
+      const long double j = whole;
+      ASSERT_EQ(inside, j >= -static_cast<long double>(s.m) && j <= static_cast<long double>(c.n - s.m))
+          << "n = " << c.n << ", p = " << c.p << ", V = " << V;
+      if (inside) {
+        ASSERT_EQ(static_cast<long double>(k) - static_cast<long double>(s.m), j)
+            << "n = " << c.n << ", p = " << c.p << ", V = " << V;
+      }
+    }
+    EXPECT_LE(near, kSteps / 500) << "n = " << c.n << ", p = " << c.p;
   }
 }
 
