@@ -38,7 +38,11 @@ mxArray* mxCreateNumericArrayE(mwSize ndim, const mwSize* dims, mxClassID classi
   }
   mxArray* a = mxCreateNumericArray(ndim, ones, classid, complexity);
   const std::uint64_t bytes = product_or_refuse(mxGetElementSize(a), count);
-  mxSetDimensions(a, dims, ndim);
+  // The host is handed a list of the creator's own, freed here: Octave takes
+  // a list it is given out of the call's cleanup and keeps a copy, so a list
+  // of the caller's would never be freed.
+  for (std::uint64_t i = 0; i < static_cast<std::uint64_t>(ndim); ++i) ones[i] = dims[i];
+  mxSetDimensions(a, ones, ndim);
   mxFree(ones);
   resize_buffers(a, bytes, complexity);
   return a;

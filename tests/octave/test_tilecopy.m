@@ -125,6 +125,10 @@
 %!error <Sparse size argument\(s\) to tilecopy are not supported\.> tilecopy (1, 2, sparse (2))
 %!error <Size argument to tilecopy has columns but no rows\.> tilecopy (1, zeros (0, 3))
 %!error <Size argument to tilecopy has columns but no rows\.> tilecopy (1, zeros (0, 2, 2, "int8"))
+## Refused before any table of counts is made: 2^40 columns would ask for 8 TiB.
+%!error <Size argument to tilecopy has columns but no rows\.> tilecopy (1, zeros (0, 2^40))
+%!error <Size argument to tilecopy has columns but no rows\.> tilecopy (1, zeros (0, 2^30, 2^30, "int8"))
+%!error <Unknown type in size argument\(s\) to tilecopy\.> tilecopy (1, zeros (0, 2^40, "int64"))
 
 ## Sizes that do not fit, or that cannot be allocated, are refused cleanly.
 %!error <Requested array exceeds the maximum possible variable size\.> tilecopy (magic (2), -1)
