@@ -157,15 +157,10 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
     return;
   }
 
-  // A's storage is asked for before its shape: Octave hands a complex array
-  // over by making a copy in separate parts on the first data request, and
-  // that copy loses a list of dimensions asked for before it (80 bytes a call).
-  const bool complex = mxIsComplex(a);
-  const void* a_re = mxGetData(a);
-  const void* a_im = complex ? mxGetImagData(a) : nullptr;
+  const Storage st = storage_of(a);  // first: see storage_of
   const std::uint64_t k = static_cast<std::uint64_t>(mxGetNumberOfDimensions(a));
   const mwSize* dims = mxGetDimensions(a);
-  const std::uint64_t e = static_cast<std::uint64_t>(mxGetElementSize(a));
+  const std::uint64_t e = st.element_bytes;  // of one element of a part
   std::uint64_t* s = table(k);  // A's dimensions
   std::uint64_t* S = table(k);  // source block sizes
   for (std::uint64_t j = 0; j < k; ++j) {
@@ -186,18 +181,21 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   std::uint64_t* T = table(k);  // destination block sizes
   for (std::uint64_t j = 0; j < k; ++j) T[j] = (j == 0 ? e : T[j - 1]) * t[j];
 
-  const std::uint64_t bytes = result_bytes_or_refuse(e, s, k, r, d);
+  // The limits are those of a result in separate parts, whatever the layout.
+  const bool complex = st.complex;
+  const std::uint64_t part_e = complex && st.parts == 1 ? e / 2 : e;
+  const std::uint64_t bytes = result_bytes_or_refuse(part_e, s, k, r, d);
   refuse_unless_allocatable(bytes, complex);
 
   // t holds values that mwSize carries, in the same 64 bits.
   static_assert(sizeof(mwSize) == sizeof(std::uint64_t), "64-bit host sizes");
-  mxArray* b = mxCreateNumericArrayE(static_cast<mwSize>(d), reinterpret_cast<const mwSize*>(t),
-                                     mxGetClassID(a), complex ? mxCOMPLEX : mxREAL);
+  void* made[2] = {nullptr, nullptr};
+  mxArray* b = create_numeric_like(static_cast<mwSize>(d), reinterpret_cast<const mwSize*>(t), mxGetClassID(a), st,
+                                   made);
   plhs[0] = b;
   for (std::uint64_t j = 0; j < N; ++j)
     if (r[j] == 0) return;  // B has a zero dimension and no elements
   if (bytes == 0) return;   // A has a zero dimension: no bytes move
 
-  tile_storage(mxGetData(b), a_re, k, T, S, s, r, d, f);
-  if (complex) tile_storage(mxGetImagData(b), a_im, k, T, S, s, r, d, f);
+  for (int p = 0; p < st.parts; ++p) tile_storage(made[p], st.part[p], k, T, S, s, r, d, f);
 }
