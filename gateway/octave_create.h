@@ -126,7 +126,7 @@ inline mxArray* held_by_the_call(const octave_value& v, const char* class_name) 
 constexpr std::uintptr_t kHugePage = std::uintptr_t{1} << 21;
 
 inline void ask_for_huge_pages(void* p, std::size_t bytes) {
-  if (bytes < 4 * kHugePage) return;
+  if (bytes < 2 * kHugePage) return;
   const std::uintptr_t begin = (reinterpret_cast<std::uintptr_t>(p) + kHugePage - 1) & ~(kHugePage - 1);
   const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(p) + bytes) & ~(kHugePage - 1);
   if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
