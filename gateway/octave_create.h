@@ -85,13 +85,14 @@ inline const char* numeric_class_name(mxClassID c) {
 }
 
 // The element count of the dimensions, or false when a dimension is negative
-// or the count does not fit in Octave's index type.
+// or the count reaches 2^53 (beyond any allocation; the ordinary creation
+// refuses such requests with Octave's own message).
 inline bool element_count(mwSize ndim, const mwSize* dims, std::uint64_t& n) {
   n = 1;
   for (mwSize i = 0; i < ndim; ++i) {
     if (dims[i] < 0 || __builtin_mul_overflow(n, static_cast<std::uint64_t>(dims[i]), &n)) return false;
   }
-  return n < (std::uint64_t{1} << 62);
+  return n < (std::uint64_t{1} << 53);
 }
 
 // True when an array of this class and these dimensions is made as an Octave value.
@@ -228,14 +229,39 @@ inline mxArray* adopted_numeric_array(mwSize ndim, const mwSize* dims, mxClassID
   return held_over(v, cls, complex, storage);
 }
 
+// A real numeric array made by Octave's builtin zeros (called through
+// "builtin", so that no user function of that name runs), cleared, held by
+// the call. Where Octave's allocator cannot supply a large result, zeros
+// refuses it with Octave's own message, as results were always refused.
+inline mxArray* made_by_zeros(mwSize ndim, const mwSize* dims, mxClassID cls) {
+  const mwSize shown = ndim < 2 ? 2 : ndim;
+  const std::unique_ptr<mxArray, void (*)(mxArray*)> size(mxCreateDoubleMatrix(1, shown, mxREAL), mxDestroyArray);
+  double* s = mxGetPr(size.get());
+  for (mwSize i = 0; i < shown; ++i) s[i] = i < ndim ? static_cast<double>(dims[i]) : 1.0;
+  const std::unique_ptr<mxArray, void (*)(mxArray*)> name(mxCreateString("zeros"), mxDestroyArray);
+  const std::unique_ptr<mxArray, void (*)(mxArray*)> class_name(mxCreateString(numeric_class_name(cls)),
+                                                                 mxDestroyArray);
+  mxArray* args[3] = {name.get(), size.get(), class_name.get()};
+  mxArray* made[1] = {nullptr};
+  mexCallMATLAB(1, made, 3, args, "builtin");
+  return made[0];
+}
+
+// A large real numeric array made as an Octave value, cleared or not, or by
+// zeros when Octave's allocator cannot supply it; null for any other request.
+inline mxArray* large_real_array(mwSize ndim, const mwSize* dims, mxClassID cls, bool cleared) {
+  if (!worth_adopting(ndim, dims, cls)) return nullptr;
+  void* storage;
+  if (mxArray* a = adopted_numeric_array(ndim, dims, cls, false, cleared, &storage)) return a;
+  return made_by_zeros(ndim, dims, cls);
+}
+
 // The cleared creation that mxCreateNumericArray and its matrix forms map to.
 // Complex arrays take the ordinary creation: a module reaches their parts
 // through mxGetPi, which Octave answers with a copy in separate parts.
 inline mxArray* create_numeric_array(mwSize ndim, const mwSize* dims, mxClassID cls, mxComplexity c) {
-  if (c == mxREAL && worth_adopting(ndim, dims, cls)) {
-    void* storage;
-    if (mxArray* a = adopted_numeric_array(ndim, dims, cls, false, true, &storage)) return a;
-  }
+  if (c == mxREAL)
+    if (mxArray* a = large_real_array(ndim, dims, cls, true)) return a;
   return mxCreateNumericArray(ndim, dims, cls, c);
 }
 

@@ -29,10 +29,8 @@ mxArray* mxCreateNumericArrayE(mwSize ndim, const mwSize* dims, mxClassID classi
 #if defined(TOOLBOX_HOST_OCTAVE)
   // Octave would copy a large result once more on return; one made as an
   // Octave value is handed back as it is (see gateway/octave_create.h).
-  if (complexity == mxREAL && toolbox_octave::worth_adopting(ndim, dims, classid)) {
-    void* storage;
-    if (mxArray* a = toolbox_octave::adopted_numeric_array(ndim, dims, classid, false, false, &storage)) return a;
-  }
+  if (complexity == mxREAL)
+    if (mxArray* a = toolbox_octave::large_real_array(ndim, dims, classid, false)) return a;
 #endif
   mwSize* ones = static_cast<mwSize*>(mxMalloc(sizeof(mwSize) * static_cast<std::uint64_t>(ndim)));
   std::uint64_t count = 1;
