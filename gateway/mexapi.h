@@ -19,7 +19,8 @@
 
 #if defined(TOOLBOX_HOST_OCTAVE)
 
-#include <mex.h>
+// Octave's own interface, and the creation of large results as Octave values.
+#include "gateway/octave_create.h"
 
 // Octave has the plain forms of the two calls that the platform host offers
 // "with object"; they take and give the same arrays.
@@ -37,70 +38,8 @@ inline mxArray* mexGetVariableWithObject(const char* workspace, const char* name
   return shared ? mxDuplicateArray(shared) : nullptr;
 }
 
-// Octave copies every array that a module creates into storage of its own when
-// the call returns, which for large results costs as much as the command's own
-// work. A real numeric array that Octave itself makes (its builtin zeros) is
-// handed back as it is, and the module writes into Octave's own buffer; so
-// large real results are created that way. The builtin is called by name
-// through "builtin", so no user function named zeros is ever run. Small,
-// complex and non-numeric arrays, and any request the builtin refuses, take
-// the ordinary creation.
-namespace toolbox_octave {
-
-constexpr std::uint64_t kAdoptedElements = std::uint64_t{1} << 15;
-
-inline const char* numeric_class_name(mxClassID c) {
-  switch (c) {
-    case mxDOUBLE_CLASS: return "double";
-    case mxSINGLE_CLASS: return "single";
-    case mxINT8_CLASS: return "int8";
-    case mxUINT8_CLASS: return "uint8";
-    case mxINT16_CLASS: return "int16";
-    case mxUINT16_CLASS: return "uint16";
-    case mxINT32_CLASS: return "int32";
-    case mxUINT32_CLASS: return "uint32";
-    case mxINT64_CLASS: return "int64";
-    case mxUINT64_CLASS: return "uint64";
-    default: return nullptr;
-  }
-}
-
-// True when a real array of these dimensions is worth making in the interpreter.
-inline bool worth_adopting(mwSize ndim, const mwSize* dims, mxClassID cls, mxComplexity c) {
-  if (c != mxREAL || !numeric_class_name(cls)) return false;
-  std::uint64_t n = 1;
-  for (mwSize i = 0; i < ndim; ++i) {
-    if (dims[i] < 0 || __builtin_mul_overflow(n, static_cast<std::uint64_t>(dims[i]), &n)) return false;
-  }
-  return n >= kAdoptedElements && n < (std::uint64_t{1} << 53);
-}
-
-inline mxArray* create_numeric_array(mwSize ndim, const mwSize* dims, mxClassID cls, mxComplexity c) {
-  if (worth_adopting(ndim, dims, cls, c)) {
-    const mwSize shown = ndim < 2 ? 2 : ndim;
-    mxArray* size = mxCreateDoubleMatrix(1, shown, mxREAL);
-    double* s = mxGetPr(size);
-    for (mwSize i = 0; i < shown; ++i) s[i] = i < ndim ? static_cast<double>(dims[i]) : 1.0;
-    mxArray* args[3] = {mxCreateString("zeros"), size, mxCreateString(numeric_class_name(cls))};
-    mxArray* made[1] = {nullptr};
-    const int status = mexCallMATLAB(1, made, 3, args, "builtin");
-    for (mxArray* a : args) mxDestroyArray(a);
-    if (status == 0 && made[0]) return made[0];
-  }
-  return mxCreateNumericArray(ndim, dims, cls, c);
-}
-
-inline mxArray* create_numeric_matrix(mwSize m, mwSize n, mxClassID cls, mxComplexity c) {
-  const mwSize dims[2] = {m, n};
-  return create_numeric_array(2, dims, cls, c);
-}
-
-inline mxArray* create_double_matrix(mwSize m, mwSize n, mxComplexity c) {
-  return create_numeric_matrix(m, n, mxDOUBLE_CLASS, c);
-}
-
-}  // namespace toolbox_octave
-
+// Large real results are made as Octave values, which Octave takes back
+// without a copy (see gateway/octave_create.h).
 #define mxCreateNumericArray toolbox_octave::create_numeric_array
 #define mxCreateNumericMatrix toolbox_octave::create_numeric_matrix
 #define mxCreateDoubleMatrix toolbox_octave::create_double_matrix

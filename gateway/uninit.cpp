@@ -8,11 +8,13 @@
 
 namespace {
 
+const char kOutOfMemory[] = "Out of memory: the result cannot be allocated.";
+
 // mxRealloc, with a refusal where a host answers a request it cannot meet
 // with a null buffer (Octave does) instead of ending the call itself.
 void* resized(void* buffer, std::uint64_t bytes) {
   void* p = mxRealloc(buffer, bytes);
-  if (!p && bytes > 0) mexErrMsgTxt("Out of memory: the result cannot be allocated.");
+  if (!p && bytes > 0) mexErrMsgTxt(kOutOfMemory);
   return p;
 }
 
@@ -25,10 +27,10 @@ void resize_buffers(mxArray* a, std::uint64_t bytes, mxComplexity complexity) {
 
 mxArray* mxCreateNumericArrayE(mwSize ndim, const mwSize* dims, mxClassID classid, mxComplexity complexity) {
 #if defined(TOOLBOX_HOST_OCTAVE)
-  // Octave would copy a large result once more on return; an array it makes
-  // itself costs one clearing pass instead (see gateway/mexapi.h).
-  if (toolbox_octave::worth_adopting(ndim, dims, classid, complexity))
-    return toolbox_octave::create_numeric_array(ndim, dims, classid, complexity);
+  // Octave would copy a large result once more on return; one made as an
+  // Octave value is handed back as it is (see gateway/octave_create.h).
+  if (complexity == mxREAL)
+    if (mxArray* a = toolbox_octave::large_real_array(ndim, dims, classid, false)) return a;
 #endif
   mwSize* ones = static_cast<mwSize*>(mxMalloc(sizeof(mwSize) * static_cast<std::uint64_t>(ndim)));
   std::uint64_t count = 1;
@@ -38,7 +40,11 @@ mxArray* mxCreateNumericArrayE(mwSize ndim, const mwSize* dims, mxClassID classi
   }
   mxArray* a = mxCreateNumericArray(ndim, ones, classid, complexity);
   const std::uint64_t bytes = product_or_refuse(mxGetElementSize(a), count);
-  mxSetDimensions(a, dims, ndim);
+  // The host is handed a list of the creator's own, freed here: Octave takes
+  // a list it is given out of the call's cleanup and keeps a copy, so a list
+  // of the caller's would never be freed.
+  for (std::uint64_t i = 0; i < static_cast<std::uint64_t>(ndim); ++i) ones[i] = dims[i];
+  mxSetDimensions(a, ones, ndim);
   mxFree(ones);
   resize_buffers(a, bytes, complexity);
   return a;
@@ -57,4 +63,60 @@ mxArray* mxCreateNumericMatrixE(mwSize m, mwSize n, mxClassID classid, mxComplex
 
 mxArray* mxCreateDoubleMatrixE(mwSize m, mwSize n, mxComplexity complexity) {
   return mxCreateNumericMatrixE(m, n, mxDOUBLE_CLASS, complexity);
+}
+
+Storage storage_of(const mxArray* a) {
+  Storage st{{nullptr, nullptr}, 0, 1, mxIsComplex(a)};
+#if defined(TOOLBOX_HOST_OCTAVE)
+  if (st.complex) {
+    if (const void* pairs = toolbox_octave::interleaved_storage(a)) {
+      st.part[0] = pairs;
+      st.element_bytes = 2 * static_cast<std::uint64_t>(mxGetElementSize(a));
+      return st;
+    }
+  }
+#endif
+  st.part[0] = mxGetData(a);
+  if (st.complex) {
+    st.part[1] = mxGetImagData(a);
+    st.parts = 2;
+  }
+  st.element_bytes = static_cast<std::uint64_t>(mxGetElementSize(a));
+  return st;
+}
+
+mxArray* create_numeric_like(mwSize ndim, const mwSize* dims, mxClassID classid, const Storage& like,
+                             void* made[2]) {
+#if defined(TOOLBOX_HOST_OCTAVE)
+  // Interleaved storage, as an Octave value; an empty result has nothing to
+  // write, and the ordinary creation serves.
+  std::uint64_t n;
+  if (like.complex && like.parts == 1) {
+    if (!toolbox_octave::element_count(ndim, dims, n)) mexErrMsgTxt(kArrayTooLarge);
+    if (n > 0) {
+      mxArray* a = toolbox_octave::adopted_numeric_array(ndim, dims, classid, true, false, &made[0]);
+      if (!a) mexErrMsgTxt(kOutOfMemory);
+      return a;
+    }
+  }
+#endif
+  mxArray* a = mxCreateNumericArrayE(ndim, dims, classid, like.complex ? mxCOMPLEX : mxREAL);
+  made[0] = mxGetData(a);
+  if (like.complex) made[1] = mxGetImagData(a);
+  return a;
+}
+
+mxArray* create_sparse_like(mwSize m, mwSize n, mwSize nzmax, const Storage& like, void* values[2], mwIndex** ir,
+                            mwIndex** jc) {
+#if defined(TOOLBOX_HOST_OCTAVE)
+  if (mxArray* a = toolbox_octave::adopted_sparse(m, n, nzmax, like.complex, like.parts == 1, values, ir, jc))
+    return a;
+  if (like.complex && like.parts == 1) mexErrMsgTxt(kOutOfMemory);
+#endif
+  mxArray* a = mxCreateSparse(m, n, nzmax, like.complex ? mxCOMPLEX : mxREAL);
+  values[0] = mxGetData(a);
+  if (like.complex) values[1] = mxGetImagData(a);
+  *ir = mxGetIr(a);
+  *jc = mxGetJc(a);
+  return a;
 }

@@ -33,3 +33,35 @@ mxArray* mxCreateNumericMatrixE(mwSize m, mwSize n, mxClassID classid, mxComplex
 
 // mxCreateNumericMatrixE of class double.
 mxArray* mxCreateDoubleMatrixE(mwSize m, mwSize n, mxComplexity complexity);
+
+// The storage of a numeric array as its host lays it out. A real array has one
+// part. A complex array has two parts, real then imaginary, where the host
+// keeps them apart, or one part of (real, imaginary) pairs where it keeps them
+// interleaved (Octave does, and hands its own arrays over that way).
+// element_bytes is the size of one element of a part: of a pair, when
+// interleaved.
+struct Storage {
+  const void* part[2];
+  std::uint64_t element_bytes;
+  int parts;
+  bool complex;
+};
+
+// The storage of a numeric array a, asked for before anything else of a:
+// Octave copies a complex array it cannot hand over interleaved into separate
+// parts on the first data request, and that copy loses a list of dimensions
+// asked for before it.
+Storage storage_of(const mxArray* a);
+
+// An uncleared numeric array as mxCreateNumericArrayE makes it, complex when
+// `like` is, whose storage is laid out as `like`'s; made[0..like.parts-1]
+// receive its parts, which the caller writes in full.
+mxArray* create_numeric_like(mwSize ndim, const mwSize* dims, mxClassID classid, const Storage& like,
+                             void* made[2]);
+
+// An uncleared sparse double m-by-n array with room for nzmax elements,
+// complex when `like` is, whose values are laid out as `like`'s; values[0..
+// like.parts-1], *ir and *jc receive its storage, which the caller writes in
+// full (jc's n + 1 column starts included).
+mxArray* create_sparse_like(mwSize m, mwSize n, mwSize nzmax, const Storage& like, void* values[2], mwIndex** ir,
+                            mwIndex** jc);

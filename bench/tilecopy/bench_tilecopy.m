@@ -1,40 +1,67 @@
-## tilecopy beside Octave's repmat on the same inputs, with two limits inside
-## the host: Octave's own copy of an array of the output size (allocation and
-## copy, no tiling), and, when mexfill is on the path, a MEX function that
-## writes a result of the output size once with memset (what every MEX result
-## of that size costs). Prints medians and ratios.
-function bench_tilecopy (reps)
-  if (nargin < 1)
-    reps = 7;
+## bench_tilecopy (regime, reps)
+## tilecopy beside Octave's repmat, and refillsparse beside sparse (i, j, v,
+## m, n) and S * 2, in one Octave process: REPS pairs of calls, ours and the
+## peer's alternating (which goes first alternates too), and the median of the
+## pairs' ratios. REGIME names how the process's allocator was set up by
+## run.sh ("reused": freed results are reused; "fresh": every result lands in
+## newly mapped pages). Beside them, the host floor: Octave's own copy of an
+## array of the output's size and class (allocation and one pass of writes),
+## and, when mexfill is on the path, a plain MEX function that writes a result
+## of that size once with memset (mxCreateNumericArray and Octave's copy on
+## return). Prints a table and one RATIO line per ratio.
+function bench_tilecopy (regime, reps)
+  if (nargin < 2)
+    reps = 9;
   endif
   rand ("seed", 42);
-  x = rand (1000);
-  c = (1:4)';
-  b = int8 (randi ([-100 100], 100, 100, 100));
-  z = complex (rand (500), rand (500));
-  cases = {"1000x1000 double by [4 4]", x, {4, 4};
-           "4x1 column by [1 2e6]",     c, {[1 2e6]};
-           "100^3 int8 by [3 3 3]",     b, {[3 3 3]};
-           "500x500 complex by [4 4]",  z, {4, 4}};
+  A = rand (500) * 100;
+  cases = {};
+  for c = {"double", "single", "int32", "uint64", "int8", "int16"}
+    cases(end+1, :) = {sprintf("tilecopy(A, 4, 4), A 500x500 %s", c{1}), cast(A, c{1}), {4, 4}};
+  endfor
+  cases(end+1, :) = {"tilecopy(A, 4, 4), A 500x500 complex double", complex(A, rand(500)), {4, 4}};
+  cases(end+1, :) = {"tilecopy(A, 4, 4), A 1000x1000 double", rand(1000), {4, 4}};
+  cases(end+1, :) = {"tilecopy(c, 1, 2e6), c 4x1 double", (1:4)', {1, 2e6}};
   have_fill = exist ("mexfill") == 3;
-  printf ("%-26s %10s %10s %10s %10s %8s %8s %8s\n", "input", "tilecopy", "repmat", "host copy", ...
-          "mex fill", "/repmat", "/copy", "/fill");
+
+  printf ("-- %s memory: median of %d pairs\n", regime, reps);
+  printf ("%-46s %9s %9s %9s %9s %8s %8s %8s\n", "case", "ours ms", "peer ms", "copy ms", "mex ms", ...
+          "/peer", "/copy", "/mex");
   for i = 1:rows (cases)
-    [name, A, r] = cases{i, :};
-    assert (isequal (tilecopy (A, r{:}), repmat (A, r{:})));
-    out = repmat (A, r{:});
-    t_tile = median_time (@() tilecopy (A, r{:}), reps);
-    t_rep = median_time (@() repmat (A, r{:}), reps);
-    t_copy = median_time (@() fresh_copy (out), reps);
+    [name, X, r] = cases{i, :};
+    out = repmat (X, r{:});
+    assert (isequal (tilecopy (X, r{:}), out));
+    [ratio, t_ours, t_peer] = paired (@() tilecopy (X, r{:}), @() repmat (X, r{:}), reps);
+    [to_copy, ~, t_copy] = paired (@() tilecopy (X, r{:}), @() fresh_copy (out), reps);
+    to_fill = NaN;
     t_fill = NaN;
     if (have_fill)
-      t_fill = median_time (@() mexfill (A, size (out)), reps);
+      [to_fill, ~, t_fill] = paired (@() tilecopy (X, r{:}), @() mexfill (X, size (out)), reps);
     endif
-    printf ("%-26s %7.2f ms %7.2f ms %7.2f ms %7.2f ms %8.2f %8.2f %8.2f\n", name, 1e3 * t_tile, ...
-            1e3 * t_rep, 1e3 * t_copy, 1e3 * t_fill, t_tile / t_rep, t_tile / t_copy, t_tile / t_fill);
-    printf ("RATIO\ttilecopy, %s\trepmat\treused\t%.4g\n", name, t_tile / t_rep);
-    printf ("RATIO\ttilecopy, %s\thost floor: copy of an output-sized array\treused\t%.4g\n", name, t_tile / t_copy);
+    printf ("%-46s %9.2f %9.2f %9.2f %9.2f %8.2f %8.2f %8.2f\n", name, 1e3 * t_ours, 1e3 * t_peer, ...
+            1e3 * t_copy, 1e3 * t_fill, ratio, to_copy, to_fill);
+    printf ("RATIO\t%s\trepmat\t%s\t%.3f\n", name, regime, ratio);
+    printf ("RATIO\t%s\thost copy of the output\t%s\t%.3f\n", name, regime, to_copy);
+    if (have_fill)
+      printf ("RATIO\t%s\tplain MEX result (memset)\t%s\t%.3f\n", name, regime, to_fill);
+    endif
+    clear out;
   endfor
+
+  ## refillsparse: a 20000-by-20000 matrix with 2e6 stored elements.
+  m = 20000;
+  S = sprand (m, m, 2e6 / m^2);
+  [si, sj] = find (S);
+  v = rand (nnz (S), 1);
+  assert (isequal (refillsparse (S, v), sparse (si, sj, v, m, m)));
+  name = sprintf ("refillsparse(S, v), %dx%d, %d stored", m, m, nnz (S));
+  [r1, t_ours, t_sparse] = paired (@() refillsparse (S, v), @() sparse (si, sj, v, m, m), reps);
+  [r2, ~, t_twice] = paired (@() refillsparse (S, v), @() S * 2, reps);
+  printf ("%-46s %9.2f %9.2f %9.2f %9s %8.2f %8.2f\n", name, 1e3 * t_ours, 1e3 * t_sparse, 1e3 * t_twice, ...
+          "", r1, r2);
+  printf ("   (peers: sparse (i, j, v, m, n) with i, j at hand; S * 2, Octave's one-pass remake)\n");
+  printf ("RATIO\t%s\tsparse(i, j, v, m, n)\t%s\t%.3f\n", name, regime, r1);
+  printf ("RATIO\t%s\tS * 2\t%s\t%.3f\n", name, regime, r2);
 endfunction
 
 ## An array the size of x, made and filled by the host: a copy on write.
@@ -43,14 +70,30 @@ function y = fresh_copy (x)
   y(1) = x(end);
 endfunction
 
-function t = median_time (f, reps)
-  f ();  # warm
-  times = zeros (reps, 1);
+## The median over reps pairs of ours / peer, ours and the peer's first in
+## turn, and the two medians.
+function [ratio, t_ours, t_peer] = paired (ours, peer, reps)
+  ours ();
+  peer ();
+  a = zeros (reps, 1);
+  b = zeros (reps, 1);
   for k = 1:reps
-    tic;
-    y = f ();
-    times(k) = toc;
-    clear y;
+    if (mod (k, 2))
+      a(k) = timed (ours);
+      b(k) = timed (peer);
+    else
+      b(k) = timed (peer);
+      a(k) = timed (ours);
+    endif
   endfor
-  t = median (times);
+  ratio = median (a ./ b);
+  t_ours = median (a);
+  t_peer = median (b);
+endfunction
+
+function t = timed (f)
+  tic;
+  y = f ();
+  t = toc;
+  clear y;
 endfunction

@@ -19,7 +19,7 @@ struct Tiling {
   bool complex;
 };
 
-// The inputs of bench/tilecopy/run.sh.
+// Tilings like those that bench_tilecopy.m measures in Octave.
 const Tiling kTilings[] = {
     {{1000, 1000}, {4, 4}, 8, false},        // 1000-by-1000 double by [4 4]
     {{4, 1}, {1, 2000000}, 8, false},        // 4-by-1 column by [1 2e6]

@@ -23,12 +23,22 @@ for mode, what in (("mapped", "destination already mapped"), ("fresh", "fresh al
     for i, n in enumerate(names):
         e, m = t[("BM_engine", mode, i)], t[("BM_memcpy", mode, i)]
         print(f"{n:28s} engine {e:8.2f} ms  memcpy {m:8.2f} ms  ratio {e / m:5.2f}")
-        print(f"RATIO\treplication engine, {n}\tmemcpy of the output bytes\t{'compute' if mode == 'mapped' else 'fresh'}\t{e / m:.4g}")
+        regime = "compute" if mode == "mapped" else "fresh"
+        print(f"RATIO\treplication engine, {n}\tmemcpy of the output bytes\t{regime}\t{e / m:.3f}")
 PY
 
-echo "== in Octave: tilecopy against repmat, the host's own copy of an output-sized array,"
-echo "   and a MEX function that only writes a result of the output size (ratios: tilecopy / each)"
+echo "== in Octave: tilecopy against repmat and refillsparse against sparse () and S * 2, with the"
+echo "   host floor: Octave's own copy of an output-sized array, and a MEX function that only writes"
+echo "   a result of the output size (ratios: ours / each)"
 mexdir=$(mktemp -d)
 trap 'rm -f "$json"; rm -rf "$mexdir"' EXIT
 mkoctfile --mex -o "$mexdir/mexfill.mex" bench/tilecopy/mexfill.c >/dev/null
-octave-cli --norc --quiet --eval "addpath('$octdir'); addpath('$mexdir'); addpath('bench/tilecopy'); bench_tilecopy (7)"
+run_octave() {
+  octave-cli --norc --quiet --eval "addpath('$octdir'); addpath('$mexdir'); addpath('bench/tilecopy'); bench_tilecopy ('$1', 9)"
+}
+# Reused memory: the allocator keeps every freed result for the next one
+# (no mapping of its own per large block, nothing handed back), as it does by
+# default for results below 32 MiB.
+GLIBC_TUNABLES=glibc.malloc.mmap_max=0:glibc.malloc.trim_threshold=17179869184 run_octave reused
+# Fresh pages: every result from 128 KiB on is mapped anew and unmapped when freed.
+GLIBC_TUNABLES=glibc.malloc.mmap_threshold=131072 run_octave fresh

@@ -6,6 +6,7 @@
 
 #include "gateway/mexapi.h"
 #include "gateway/numeric.h"
+#include "gateway/uninit.h"
 
 namespace {
 
@@ -13,8 +14,8 @@ namespace {
 // bytes each in every host we build for.
 static_assert(sizeof(mwIndex) == 8, "sparse indices are 8 bytes");
 
-void copy_block(void* to, const void* from, std::uint64_t count, std::size_t size) {
-  if (count > 0) std::memcpy(to, from, static_cast<std::size_t>(count) * size);
+void copy_block(void* to, const void* from, std::uint64_t count, std::uint64_t size) {
+  if (count > 0) std::memcpy(to, from, static_cast<std::size_t>(count * size));
 }
 
 }  // namespace
@@ -35,11 +36,13 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   const std::uint64_t nnz = static_cast<std::uint64_t>(jc[n]);
   if (toolbox::element_count(v) != nnz) mexErrMsgTxt("numel(v) != nnz(s)");
 
-  const bool complex = mxIsComplex(v);
-  mxArray* s2 = mxCreateSparse(m, n, static_cast<mwSize>(nnz), complex ? mxCOMPLEX : mxREAL);
+  const Storage values = storage_of(v);
+  void* to[2] = {nullptr, nullptr};
+  mwIndex* ir = nullptr;
+  mwIndex* jc2 = nullptr;
+  mxArray* s2 = create_sparse_like(m, n, static_cast<mwSize>(nnz), values, to, &ir, &jc2);
   plhs[0] = s2;
-  copy_block(mxGetPr(s2), mxGetPr(v), nnz, sizeof(double));
-  if (complex) copy_block(mxGetPi(s2), mxGetPi(v), nnz, sizeof(double));
-  copy_block(mxGetIr(s2), mxGetIr(s), nnz, sizeof(mwIndex));
-  copy_block(mxGetJc(s2), jc, static_cast<std::uint64_t>(n) + 1, sizeof(mwIndex));
+  for (int p = 0; p < values.parts; ++p) copy_block(to[p], values.part[p], nnz, values.element_bytes);
+  copy_block(ir, mxGetIr(s), nnz, sizeof(mwIndex));
+  copy_block(jc2, jc, static_cast<std::uint64_t>(n) + 1, sizeof(mwIndex));
 }

@@ -11,6 +11,13 @@ namespace {
 // block whole.
 constexpr std::uint64_t kLinearFrom = 1024;
 
+// A level whose block is at least kFarBlock bytes, made of slices of at most
+// kNearSlice bytes, repeats each slice as soon as it is made, while it is
+// still in cache: repeating the whole block afterwards would read it back from
+// memory. Below kFarBlock the block is repeated whole.
+constexpr std::uint64_t kFarBlock = std::uint64_t{1} << 21;
+constexpr std::uint64_t kNearSlice = std::uint64_t{1} << 18;
+
 }  // namespace
 
 void memrep(void* block, std::uint64_t size, std::uint64_t count) {
@@ -42,7 +49,16 @@ void tilecopy(void* destination, const void* source, std::uint64_t k, const std:
     memrep(d, S[0], r[0]);
     return;
   }
+  const std::uint64_t slice = T[k - 2], block = s[k - 1] * slice;
+  if (r[k - 1] > 1 && block >= kFarBlock && slice <= kNearSlice) {
+    for (std::uint64_t i = 0; i < s[k - 1]; ++i) {  // each slice tiled below, then repeated at once
+      unsigned char* made = d + i * slice;
+      tilecopy(made, src + i * S[k - 2], k - 1, T, S, s, r);
+      for (std::uint64_t j = 1; j < r[k - 1]; ++j) std::memcpy(made + j * block, made, slice);
+    }
+    return;
+  }
   for (std::uint64_t i = 0; i < s[k - 1]; ++i)  // the source's slices, each tiled below
-    tilecopy(d + i * T[k - 2], src + i * S[k - 2], k - 1, T, S, s, r);
-  memrep(d, s[k - 1] * T[k - 2], r[k - 1]);
+    tilecopy(d + i * slice, src + i * S[k - 2], k - 1, T, S, s, r);
+  memrep(d, block, r[k - 1]);
 }

@@ -41,17 +41,21 @@ void read_counts(std::uint64_t* counts, const void* data, std::uint64_t how_many
   for (std::uint64_t i = 0; i < how_many; ++i) counts[i] = count_of(v[i]);
 }
 
-// Writes how_many counts, read from the first how_many elements of the real
-// storage of a, to counts[0..how_many-1]. Refuses an unaccepted class first,
-// even when how_many is 0, then a sparse argument and an argument that holds
-// fewer than how_many elements: counts never come from outside its storage.
-void readsizearray(std::uint64_t* counts, const mxArray* a, std::uint64_t how_many) {
-  const mxClassID cls = mxGetClassID(a);
-  if (!is_size_class(cls)) mexErrMsgTxt(kUnknownType);
+// Refuses a size argument a that cannot give how_many counts: an unaccepted
+// class first, even when how_many is 0, then a sparse argument, then one that
+// holds fewer than how_many elements, so that counts never come from outside
+// its storage. Nothing is allocated before these checks.
+void refuse_unless_size_argument(const mxArray* a, std::uint64_t how_many) {
+  if (!is_size_class(mxGetClassID(a))) mexErrMsgTxt(kUnknownType);
   if (mxIsSparse(a)) mexErrMsgTxt(kSparseSize);
   if (how_many > static_cast<std::uint64_t>(mxGetNumberOfElements(a))) mexErrMsgTxt(kNoRows);
+}
+
+// Writes how_many counts, read from the first how_many elements of the real
+// storage of a checked size argument, to counts[0..how_many-1].
+void readsizearray(std::uint64_t* counts, const mxArray* a, std::uint64_t how_many) {
   const void* data = mxGetData(a);
-  switch (cls) {
+  switch (mxGetClassID(a)) {
     case mxDOUBLE_CLASS: read_counts<double>(counts, data, how_many); break;
     case mxSINGLE_CLASS: read_counts<float>(counts, data, how_many); break;
     case mxINT8_CLASS: read_counts<std::int8_t>(counts, data, how_many); break;
@@ -73,6 +77,7 @@ std::uint64_t* replication_counts(int nrhs, const mxArray* prhs[], std::uint64_t
   std::uint64_t* r;
   if (nrhs == 2) {
     N = static_cast<std::uint64_t>(mxGetN(prhs[1]));
+    refuse_unless_size_argument(prhs[1], N);
     d = N > k ? N : k;
     r = table(d);
     readsizearray(r, prhs[1], N);
@@ -82,7 +87,11 @@ std::uint64_t* replication_counts(int nrhs, const mxArray* prhs[], std::uint64_t
     }
   } else {
     N = 0;
-    for (int i = 1; i < nrhs; ++i) N += static_cast<std::uint64_t>(mxGetNumberOfElements(prhs[i]));
+    for (int i = 1; i < nrhs; ++i) {
+      const std::uint64_t n = static_cast<std::uint64_t>(mxGetNumberOfElements(prhs[i]));
+      refuse_unless_size_argument(prhs[i], n);
+      N += n;
+    }
     d = N > k ? N : k;
     r = table(d);
     std::uint64_t at = 0;
@@ -148,9 +157,10 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
     return;
   }
 
+  const Storage st = storage_of(a);  // first: see storage_of
   const std::uint64_t k = static_cast<std::uint64_t>(mxGetNumberOfDimensions(a));
   const mwSize* dims = mxGetDimensions(a);
-  const std::uint64_t e = static_cast<std::uint64_t>(mxGetElementSize(a));
+  const std::uint64_t e = st.element_bytes;  // of one element of a part
   std::uint64_t* s = table(k);  // A's dimensions
   std::uint64_t* S = table(k);  // source block sizes
   for (std::uint64_t j = 0; j < k; ++j) {
@@ -171,19 +181,21 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   std::uint64_t* T = table(k);  // destination block sizes
   for (std::uint64_t j = 0; j < k; ++j) T[j] = (j == 0 ? e : T[j - 1]) * t[j];
 
-  const bool complex = mxIsComplex(a);
-  const std::uint64_t bytes = result_bytes_or_refuse(e, s, k, r, d);
+  // The limits are those of a result in separate parts, whatever the layout.
+  const bool complex = st.complex;
+  const std::uint64_t part_e = complex && st.parts == 1 ? e / 2 : e;
+  const std::uint64_t bytes = result_bytes_or_refuse(part_e, s, k, r, d);
   refuse_unless_allocatable(bytes, complex);
 
   // t holds values that mwSize carries, in the same 64 bits.
   static_assert(sizeof(mwSize) == sizeof(std::uint64_t), "64-bit host sizes");
-  mxArray* b = mxCreateNumericArrayE(static_cast<mwSize>(d), reinterpret_cast<const mwSize*>(t),
-                                     mxGetClassID(a), complex ? mxCOMPLEX : mxREAL);
+  void* made[2] = {nullptr, nullptr};
+  mxArray* b = create_numeric_like(static_cast<mwSize>(d), reinterpret_cast<const mwSize*>(t), mxGetClassID(a), st,
+                                   made);
   plhs[0] = b;
   for (std::uint64_t j = 0; j < N; ++j)
     if (r[j] == 0) return;  // B has a zero dimension and no elements
   if (bytes == 0) return;   // A has a zero dimension: no bytes move
 
-  tile_storage(mxGetData(b), mxGetData(a), k, T, S, s, r, d, f);
-  if (complex) tile_storage(mxGetPi(b), mxGetPi(a), k, T, S, s, r, d, f);
+  for (int p = 0; p < st.parts; ++p) tile_storage(made[p], st.part[p], k, T, S, s, r, d, f);
 }

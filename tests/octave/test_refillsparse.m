@@ -19,6 +19,33 @@
 %! endfor
 
 %!test
+%! ## Large results (made as Octave values), real and complex, and values
+%! ## whose imaginary parts are all zero, which give a real result as
+%! ## sparse () does.
+%! rand ("seed", 5);
+%! s = sprand (3000, 2000, 0.02);
+%! [i, j] = find (s);
+%! v = randn (nnz (s), 1);
+%! w = randn (nnz (s), 1);
+%! assert (refillsparse (s, v), sparse (i, j, v, 3000, 2000));
+%! r = refillsparse (s, complex (v, w));
+%! assert (r, sparse (i, j, complex (v, w), 3000, 2000));
+%! assert (iscomplex (r));
+%! for vals = {complex(v, 0), complex([1; 2], 0)}
+%!   t = s;
+%!   if (numel (vals{1}) == 2)
+%!     t = sparse ([1 0; 0 2]);
+%!   endif
+%!   [ti, tj] = find (t);
+%!   r = refillsparse (t, vals{1});
+%!   assert (r, sparse (ti, tj, real (vals{1}), rows (t), columns (t)));
+%!   assert (isreal (r));
+%! endfor
+%! r = refillsparse (sparse (3, 50000), []);
+%! assert (size (r), [3 50000]);
+%! assert (nnz (r), 0);
+
+%!test
 %! ## explicit zeros of v stay stored: every position of s's pattern is kept
 %! s = sparse ([1 2 3 1], [1 1 2 3], [4 5 6 7], 3, 3);
 %! r = refillsparse (s, [0 8 0 9]);

@@ -54,6 +54,34 @@
 %! assert (tilecopy (x, 1, 1, 1, 5), repmat (x, 1, 1, 1, 5));
 
 %!test
+%! ## Results large enough to be made as Octave values, every class, and
+%! ## complex ones (written interleaved) of every size.
+%! rand ("seed", 4);
+%! classes = {"double", "single", "int8", "uint8", "int16", "uint16", ...
+%!            "int32", "uint32", "int64", "uint64"};
+%! for c = classes
+%!   A = cast (randi ([-100 100], 40, 30, 2), c{1});
+%!   assert (tilecopy (A, 9, 7), repmat (A, 9, 7));
+%!   assert (tilecopy (A, [1 40 1 3]), repmat (A, [1 40 1 3]));
+%! endfor
+%! for c = {"double", "single"}
+%!   Z = cast (complex (randn (60, 50), randn (60, 50)), c{1});
+%!   for r = {{1, 1}, {8, 9}, {[2 1 3]}, {0, 2}}
+%!     assert (tilecopy (Z, r{1}{:}), repmat (Z, r{1}{:}));
+%!   endfor
+%!   z = cast (3 - 4i, c{1});
+%!   assert (tilecopy (z, 1), z);
+%!   assert (tilecopy (z, 200, 300), repmat (z, 200, 300));
+%!   ## imaginary parts zero in places, or everywhere (complex (x, 0)):
+%!   ## the result is complex exactly when repmat's is
+%!   for A = {cast([1 2i; 3 4], c{1}), complex(cast(magic (3), c{1}), 0), complex(cast(ones (200), c{1}), 0)}
+%!     B = tilecopy (A{1}, 2, 3);
+%!     assert (B, repmat (A{1}, 2, 3));
+%!     assert (iscomplex (B), iscomplex (repmat (A{1}, 2, 3)));
+%!   endfor
+%! endfor
+
+%!test
 %! ## Inputs handed to xtilecopy, which answers with repmat.
 %! rand ("seed", 2);
 %! for cls = {"logical", "char", "cell", "struct", "sparse"}
@@ -125,6 +153,10 @@
 %!error <Sparse size argument\(s\) to tilecopy are not supported\.> tilecopy (1, 2, sparse (2))
 %!error <Size argument to tilecopy has columns but no rows\.> tilecopy (1, zeros (0, 3))
 %!error <Size argument to tilecopy has columns but no rows\.> tilecopy (1, zeros (0, 2, 2, "int8"))
+## Refused before any table of counts is made: 2^40 columns would ask for 8 TiB.
+%!error <Size argument to tilecopy has columns but no rows\.> tilecopy (1, zeros (0, 2^40))
+%!error <Size argument to tilecopy has columns but no rows\.> tilecopy (1, zeros (0, 2^30, 2^30, "int8"))
+%!error <Unknown type in size argument\(s\) to tilecopy\.> tilecopy (1, zeros (0, 2^40, "int64"))
 
 ## Sizes that do not fit, or that cannot be allocated, are refused cleanly.
 %!error <Requested array exceeds the maximum possible variable size\.> tilecopy (magic (2), -1)

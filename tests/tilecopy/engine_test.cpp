@@ -186,6 +186,42 @@ TEST(Tilecopy, CopiesEachSourceColumnOnceAndTheRestWithinTheDestination) {
                                          {80, 64, 16}, {96, 0, 96}}));
 }
 
+// n bytes that repeat nowhere a tiling could hide a misplaced copy.
+std::vector<unsigned char> random_bytes(std::size_t n) {
+  std::mt19937 g(7);
+  std::vector<unsigned char> b(n);
+  for (unsigned char& c : b) c = static_cast<unsigned char>(g());
+  return b;
+}
+
+TEST(Tilecopy, LevelsOfLargeBlocksRepeatEachSliceAsItIsMade) {
+  // Blocks of at least 2 MiB made of slices of at most 256 KiB: at level 2
+  // (a 2 MiB block of 1 KiB columns), at level 2 below a level 3 that repeats
+  // its 4 MiB slices whole, and at both levels of a 3-D source.
+  expect_tiling(random_bytes(1024 * 2048), 1, {1024, 2048}, {1, 2});
+  expect_tiling(random_bytes(4 * 64 * 8192 * 2), 4, {64, 8192, 2}, {1, 2, 3});
+  expect_tiling(random_bytes(8 * 30 * 9000 * 3), 8, {30, 9000, 3}, {2, 3, 2});
+  expect_tiling(random_bytes(16 * 500 * 300), 16, {500, 300}, {4, 3});
+
+  SKIP_WITHOUT_COPY_RECORDS();
+  // 1024-by-2048 bytes by (1, 2): each column from the source, then at once to
+  // its place in the second repeat, 2 MiB on; nothing is read back from far.
+  const std::vector<unsigned char> src = random_bytes(1024 * 2048);
+  std::vector<unsigned char> dst(2 * src.size() + kGuard, kUnwritten);
+  const std::vector<std::uint64_t> sz{1024, 2048}, r{1, 2}, S{1024, 1024 * 2048}, T{1024, 2 * 1024 * 2048};
+  g_copies.clear();
+  g_base = dst.data();
+  tilecopy(dst.data(), src.data(), 2, T.data(), S.data(), sz.data(), r.data());
+  g_base = nullptr;
+  const std::ptrdiff_t f = src.data() - dst.data();
+  const std::ptrdiff_t block = 1024 * 2048;
+  ASSERT_EQ(g_copies.size(), 2u * 2048);
+  for (std::ptrdiff_t i = 0; i < 2048; ++i) {
+    EXPECT_EQ(g_copies[static_cast<std::size_t>(2 * i)], (Copy{i * 1024, f + i * 1024, 1024}));
+    EXPECT_EQ(g_copies[static_cast<std::size_t>(2 * i + 1)], (Copy{block + i * 1024, i * 1024, 1024}));
+  }
+}
+
 TEST(Tilecopy, AZeroSourceDimensionWritesNothing) {
   for (const auto& s : {std::vector<std::uint64_t>{0, 3}, {2, 0}, {2, 3, 0}, {0}}) {
     std::vector<std::uint64_t> r(s.size(), 3);

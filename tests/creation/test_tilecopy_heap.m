@@ -1,0 +1,37 @@
+## tilecopy inside Octave leaves no memory behind: the allocator's bytes in
+## use (heapinuse, a test-only module) do not grow over many calls, whatever
+## the result's size, class and complexity, and when a call is refused. A
+## large result left behind would be some 10^5 bytes a call: those cases
+## run fewer calls against a looser limit.
+
+%!function refused (f)
+%!  try
+%!    f ();
+%!  catch
+%!  end_try_catch
+%!endfunction
+
+%!test
+%! z = complex (rand (3), rand (3));
+%! cases = {"small real",            2000, 8, @() tilecopy (1, 2, 3);
+%!          "a thousand counts",     2000, 8, @() tilecopy (1, ones (1, 1000));
+%!          "trailing counts",       2000, 8, @() tilecopy (int16 ([1 2]), [2 1 3]);
+%!          "complex",               2000, 8, @() tilecopy (1 + 2i, 3, 4);
+%!          "complex single, 3-d",   2000, 8, @() tilecopy (single (z), [2 1 3]);
+%!          "complex, long dims",    2000, 8, @() tilecopy (z, ones (1, 300));
+%!          "large real",            200, 1000, @() tilecopy (rand (100), 3, 4);
+%!          "large int8",            200, 1000, @() tilecopy (int8 (7), 300, 300);
+%!          "large complex",         200, 1000, @() tilecopy (z, 100, 100);
+%!          "empty",                 2000, 8, @() tilecopy (zeros (0, 3), 2, 2);
+%!          "refused: no rows",      2000, 8, @() refused (@() tilecopy (1, zeros (0, 3)));
+%!          "refused: too large",    2000, 8, @() refused (@() tilecopy (1, -1));
+%!          "refused: cannot allocate", 2000, 8, @() refused (@() tilecopy (1 + 1i, 2^18, 2^16))};
+%! leaks = "";
+%! for i = 1:rows (cases)
+%!   [name, calls, limit, f] = cases{i, :};
+%!   grown = growth_per_call (f, calls);
+%!   if (grown >= limit)
+%!     leaks = [leaks sprintf("\n  %s: %.1f bytes a call stay behind", name, grown)];
+%!   endif
+%! endfor
+%! assert (isempty (leaks), leaks);
