@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "gateway/data.h"
 #include "gateway/mexapi.h"
@@ -36,23 +37,16 @@ double scalar_of(const mxArray* a) {
 // value as a full matrix or a scalar. A diagonal or permutation matrix, a range
 // or a lazy index (what sort and find give) reaches the module as a converted
 // copy, and a write into it would be lost. Such an M is refused with the name
-// of its form; asking Octave's builtin typeinfo does not convert it.
+// of its form (the name typeinfo gives); reading the form of the value the
+// argument wraps converts nothing.
 void refuse_converted_copy(const mxArray* M, const char* name) {
-  mxArray* args[2] = {mxCreateString("typeinfo"), const_cast<mxArray*>(M)};
-  mxArray* form[1] = {nullptr};
-  mexCallMATLAB(1, form, 2, args, "builtin");
-  mxDestroyArray(args[0]);
-  char held[64] = "";
-  if (form[0]) {
-    mxGetString(form[0], held, sizeof held);
-    mxDestroyArray(form[0]);
-  }
-  if (std::strcmp(held, "matrix") == 0 || std::strcmp(held, "scalar") == 0) return;
+  const std::string held = M->as_octave_value().type_name();
+  if (held == "matrix" || held == "scalar") return;
   char message[256];
   std::snprintf(message, sizeof message,
                 "%s is held by Octave as a %s, which cannot be written in place; make it a full matrix "
                 "first (%s = full (%s)).",
-                name, held, name, name);
+                name, held.c_str(), name, name);
   mexErrMsgTxt(message);
 }
 #endif
