@@ -180,10 +180,18 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   mxArray* b = mxCreateNumericArrayE(static_cast<mwSize>(d), reinterpret_cast<const mwSize*>(t),
                                      mxGetClassID(a), complex ? mxCOMPLEX : mxREAL);
   plhs[0] = b;
+  auto release_tables = [&] {
+    mxFree(T);
+    mxFree(t);
+    mxFree(r);
+    mxFree(S);
+    mxFree(s);
+  };
   for (std::uint64_t j = 0; j < N; ++j)
-    if (r[j] == 0) return;  // B has a zero dimension and no elements
-  if (bytes == 0) return;   // A has a zero dimension: no bytes move
+    if (r[j] == 0) return release_tables();  // B has a zero dimension and no elements
+  if (bytes == 0) return release_tables();   // A has a zero dimension: no bytes move
 
   tile_storage(mxGetData(b), mxGetData(a), k, T, S, s, r, d, f);
   if (complex) tile_storage(mxGetPi(b), mxGetPi(a), k, T, S, s, r, d, f);
+  release_tables();
 }

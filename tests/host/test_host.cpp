@@ -109,6 +109,23 @@ TEST(Host, AllocatorsPoisonKeepLeadingBytesAndAreReclaimedAtTheEndOfACall) {
   });
   EXPECT_EQ(error, "");
   EXPECT_EQ(live_allocations(), allocs);
+  // The two loose allocations count as scratch left behind; the array's
+  // buffers and the freed block do not.
+  EXPECT_EQ(scratch_left().allocations, 2u);
+  EXPECT_EQ(scratch_left().bytes, 64u + 15u);
+
+  EXPECT_EQ(in_call([&] { mxFree(mxCalloc(5, 3)); }), "");
+  EXPECT_EQ(scratch_left().allocations, 0u);
+
+  // Another poison, for a second run that tells unwritten bytes from written ones.
+  set_poison(0x5A);
+  error = in_call([&] {
+    auto* p = static_cast<unsigned char*>(mxMalloc(8));
+    EXPECT_TRUE(all_bytes(p, 8, 0x5A));
+    EXPECT_TRUE(all_bytes(static_cast<unsigned char*>(mxRealloc(p, 24)) + 8, 16, 0x5A));
+  });
+  set_poison(kPoison);
+  EXPECT_EQ(error, "");
 }
 
 TEST(Host, BuffersGivenToAnArrayBelongToIt) {
