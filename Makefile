@@ -3,15 +3,18 @@
 #   make demo    build, then a short tour of every command in GNU Octave beside Octave's own functions
 #   make test    build, then every test suite, once more under AddressSanitizer and UBSan
 #   make bench   build, then the side-by-side benchmarks
+#   make fuzz    build, then fuzz every module (FUZZ_SECONDS, default 600, or FUZZ_RUNS inputs;
+#                FUZZ_JOBS processes), then check the Octave modules for leaks under valgrind
 
 DEBS := cmake ninja-build g++ make pkg-config binutils \
         libgtest-dev libgmock-dev libbenchmark-dev \
         octave liboctave-dev octave-statistics \
-        librandom123-dev libboost-math-dev libopenblas64-dev libgsl-dev python3-numpy
+        librandom123-dev libboost-math-dev libopenblas64-dev libgsl-dev python3-numpy \
+        clang-14 libclang-rt-14-dev valgrind
 
 OCTAVE := octave-cli --norc --no-history --quiet
 
-.PHONY: all deps build build-sanitize test demo bench clean
+.PHONY: all deps build build-sanitize test demo bench fuzz clean
 
 all: build
 
@@ -47,6 +50,10 @@ demo: build
 
 bench: build
 	bash bench/run_all.sh
+
+fuzz: build
+	bash tests/fuzz/run.sh fuzz build/cmake/default/fuzz
+	bash tests/fuzz/octave_leaks.sh build/octave
 
 clean:
 	rm -rf build

@@ -82,7 +82,9 @@ std::uint64_t* replication_counts(int nrhs, const mxArray* prhs[], std::uint64_t
     }
   } else {
     N = 0;
-    for (int i = 1; i < nrhs; ++i) N += static_cast<std::uint64_t>(mxGetNumberOfElements(prhs[i]));
+    for (int i = 1; i < nrhs; ++i)  // a sum that wraps would make r too short for the counts
+      if (__builtin_add_overflow(N, static_cast<std::uint64_t>(mxGetNumberOfElements(prhs[i])), &N))
+        mexErrMsgTxt(kArrayTooLarge);
     d = N > k ? N : k;
     r = table(d);
     std::uint64_t at = 0;
