@@ -231,3 +231,25 @@ TEST(Host, ThirtyTwoBitDimensionsAndTheTrace) {
   EXPECT_EQ(d[2], 5);
   EXPECT_EQ(t, (std::vector<std::string>{"mxGetDimensions_700", "mxGetDimensions_730"}));
 }
+
+TEST(Host, TheHarnessFailsACallThatLeavesScratchMemory) {
+  Module scratch(SCRATCH_MODULE);
+  struct Case {
+    double blocks;
+    std::string error;
+  } cases[] = {
+      {0, ""},
+      {1, "the call left 1 scratch allocation(s) of 16 bytes unfreed"},
+      {2, "the call left 1 scratch allocation(s) of 16 bytes unfreed"},
+      {5, "the call left 3 scratch allocation(s) of 48 bytes unfreed"},
+  };
+  for (const auto& c : cases) {
+    const std::size_t allocations = live_allocations();
+    CallResult r = scratch.call(1, {scalar(c.blocks).get()});
+    EXPECT_EQ(r.error, c.error) << c.blocks;
+    EXPECT_EQ(r.ok(), c.error.empty());
+    EXPECT_EQ(r.scratch_left.allocations, static_cast<std::size_t>(c.blocks + 1) / 2);
+    r.out.clear();
+    EXPECT_EQ(live_allocations(), allocations);  // the host reclaimed it all the same
+  }
+}
