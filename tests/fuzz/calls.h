@@ -5,7 +5,7 @@
 // same layout through Writer.
 //
 //   input    := module nlhs nrhs host argument{nrhs} [global]
-//   module   := byte % 15 (kModules)      nlhs := byte % 4      nrhs := byte % 7
+//   module   := byte % 16 (kModules)      nlhs := byte % 4      nrhs := byte % 7
 //   host     := bits 0-1: what xtilecopy does (kXtile*); bit 2: a global
 //               "flopcount" follows the arguments
 //   argument := kind ...
@@ -39,13 +39,15 @@
 
 namespace fuzzcall {
 
+// The fifteen modules, and the Linux build of pairstore (32-bit dimensions).
 inline const char* const kModules[] = {"logfact",   "trigamma",   "tetragamma",   "successdraw", "urncounts",
                                        "shapedraw", "drawstate",  "tilecopy",     "valuetally",  "refillsparse",
-                                       "aliascheck", "pairstore", "fwdsubst",     "backsubst",   "opcharge"};
-constexpr int kModuleCount = 15;
+                                       "aliascheck", "pairstore", "fwdsubst",     "backsubst",   "opcharge",
+                                       "pairstore"};
+constexpr int kModuleCount = 16;
 
 enum Module { kLogfact, kTrigamma, kTetragamma, kSuccessdraw, kUrncounts, kShapedraw, kDrawstate, kTilecopy,
-              kValuetally, kRefillsparse, kAliascheck, kPairstore, kFwdsubst, kBacksubst, kOpcharge };
+              kValuetally, kRefillsparse, kAliascheck, kPairstore, kFwdsubst, kBacksubst, kOpcharge, kPairstore32 };
 
 inline bool is_sampling(int module) {
   return module == kSuccessdraw || module == kUrncounts || module == kShapedraw || module == kDrawstate;

@@ -1,5 +1,5 @@
-// The fuzz target: every input is one call of one of the fifteen modules
-// through the stand-in host (calls.h says how the bytes become the call).
+// The fuzz target: every input is one call of one of the fifteen modules (or
+// of the Linux build of pairstore) through the stand-in host (calls.h says how the bytes become the call).
 // Besides the sanitizers' own reports, each call is held to what must always
 // hold, and any breach aborts with a line that says which:
 //   - a refused call leaves no array and no allocation alive;
@@ -38,16 +38,18 @@ constexpr unsigned char kSecondPoison = 0x5A;
 const char* const kStaleSlotsPending[] = {"urncounts", "logfact"};
 
 [[noreturn]] void breach(const Call& c, const std::string& what) {
-  std::fprintf(stderr, "fuzz: %s (nlhs %d, nrhs %zu): %s\n", fuzzcall::kModules[c.module], c.nlhs, c.args.size(),
-               what.c_str());
+  std::fprintf(stderr, "fuzz: %s%s (nlhs %d, nrhs %zu): %s\n", fuzzcall::kModules[c.module],
+               c.module == fuzzcall::kPairstore32 ? " (32-bit dimensions)" : "", c.nlhs, c.args.size(), what.c_str());
   std::abort();
 }
 
 struct Modules {
   std::vector<std::unique_ptr<standin::Module>> loaded;
   Modules() {
-    for (const char* name : fuzzcall::kModules)
-      loaded.push_back(std::make_unique<standin::Module>(std::string(TOOLBOX_STANDIN_DIR) + "/" + name + ".mexa64"));
+    for (int m = 0; m < fuzzcall::kModuleCount; ++m) {
+      const std::string dir = m == fuzzcall::kPairstore32 ? TOOLBOX_LINUX_DIR : TOOLBOX_STANDIN_DIR;
+      loaded.push_back(std::make_unique<standin::Module>(dir + "/" + fuzzcall::kModules[m] + ".mexa64"));
+    }
   }
 };
 
@@ -210,7 +212,7 @@ void restore(mxArray* arg, const mxArray* snapshot) {
 }
 
 bool may_change(const Call& c, std::size_t i) {
-  if (c.module != fuzzcall::kPairstore || c.args.size() < 4) return false;
+  if ((c.module != fuzzcall::kPairstore && c.module != fuzzcall::kPairstore32) || c.args.size() < 4) return false;
   return c.args[i] == c.args[2] || c.args[i] == c.args[3];
 }
 

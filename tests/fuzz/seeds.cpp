@@ -89,6 +89,13 @@ std::vector<Writer> seeds() {
           .row({1, 2}).row({3, 4}).real({2, 3}, {0, 0, 0, 0, 0, 0}).real({2, 3}, {0, 0, 0, 0, 0, 0}).number(0)
           .number(2));
 
+  add(Writer(kPairstore32, 0, 6)
+          .row({1, 2}).row({3, 4}).real({2, 3}, {0, 0, 0, 0, 0, 0}).real({2, 3}, {0, 0, 0, 0, 0, 0}).number(0)
+          .full(mxINT32_CLASS, {1, 1}, {3}));
+  add(Writer(kPairstore32, 0, 6)
+          .row({}).row({}).real({0, std::size_t{1} << 31}, {}).real({0, std::size_t{1} << 31}, {}).number(0)
+          .full(mxINT32_CLASS, {1, 1}, {1}));
+
   // Triangular solves.
   add(Writer(kFwdsubst, 1, 2).real({3, 3}, {2, 1, 1, 0, 3, 1, 0, 0, 4}).real({3, 2}, {1, 2, 3, 4, 5, 6}));
   add(Writer(kBacksubst, 1, 2).real({2, 2}, {1, 0, 2, 0}).real({2, 1}, {1, 1}));
