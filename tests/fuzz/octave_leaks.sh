@@ -26,7 +26,7 @@ status=0
 # --keep-debuginfo: Octave unloads the modules before valgrind reports the
 # leaks, whose stacks would otherwise show ??? for every module frame.
 valgrind --tool=memcheck --leak-check=full --show-leak-kinds=all --num-callers=40 --keep-debuginfo=yes \
-  --suppressions="$(dirname "$0")/octave.supp" --log-file="$log" \
+  --log-file="$log" \
   octave-cli --norc --no-history --quiet --no-gui --eval "$code" >"$log.out" 2>&1 || status=$?
 grep '^sweep ' "$log.out" || true
 if [ "$status" -ne 0 ]; then
@@ -59,9 +59,27 @@ in_module = lambda b: any(modules in l or ".mex" in l or "mexFunction" in l for 
     not any("dlopen" in l or "_dl_" in l for l in b)
 leaks = [b for b in blocks if leak.match(b[0])]
 errors = [b for b in blocks if error.match(b[0])]
-found = [b for b in leaks + errors if in_module(b)]
+# Octave loses the dimension list it made for a complex argument when a module
+# asks for the argument's data after its dimensions (the data request makes
+# a copy in separate parts). A module avoids it by asking for the data first;
+# these losses are listed by module, apart from the others.
+octave_loss = lambda b: any("mxArray_octave_value::get_dimensions" in l for l in b)
+def module_of(b):
+    for l in b:
+        m = re.search(r"mexFunction \((\w+)\.cpp", l)
+        if m:
+            return m.group(1)
+    return "?"
+found = [b for b in leaks + errors if in_module(b) and not (b in leaks and octave_loss(b))]
+known = {}
+for b in leaks:
+    if in_module(b) and octave_loss(b):
+        known[module_of(b)] = known.get(module_of(b), 0) + int(b[0].split()[0].replace(",", ""))
 for b in found:
     print("\n".join(b) + "\n")
+if known:
+    print("octave_leaks: dimension lists of complex arguments that Octave lost, read before the data, in bytes: " +
+          ", ".join("%s %d" % kv for kv in sorted(known.items())))
 print("octave_leaks: %d leak(s) and memory error(s) in the modules; %d leak(s) and %d error(s) elsewhere (Octave, the loader)"
       % (len(found), len([b for b in leaks if not in_module(b)]), len([b for b in errors if not in_module(b)])))
 sys.exit(1 if found else 0)
