@@ -7,6 +7,8 @@
 #   make install build, then install the Octave modules and help texts in one folder,
 #                $(PREFIX)/lib/numerictoolbox (PREFIX or CMAKE_INSTALL_PREFIX, default /usr/local)
 #   make matlab-root DIR=<folder> RELEASE=<name>   a stand-in MATLAB installation for the matlab preset
+#   make fuzz    build, then fuzz every module (FUZZ_SECONDS, default 600, or FUZZ_RUNS inputs;
+#                FUZZ_JOBS processes), then check the Octave modules for leaks under valgrind
 
 DEBS := cmake ninja-build g++ make pkg-config binutils \
         libgtest-dev libgmock-dev libbenchmark-dev \
@@ -14,11 +16,11 @@ DEBS := cmake ninja-build g++ make pkg-config binutils \
         librandom123-dev libboost-math-dev libopenblas64-dev libgsl-dev python3-numpy \
         gdb \
         clang-14 lld-14 llvm-14 libc++-14-dev libc++abi-14-dev \
-        gnuplot-nox
+        gnuplot-nox libclang-rt-14-dev valgrind
 
 OCTAVE := octave-cli --norc --no-history --quiet
 
-.PHONY: all deps build build-sanitize build-maci64 matlab-root test demo bench clean
+.PHONY: all deps build build-sanitize build-maci64 matlab-root test demo bench fuzz clean
 
 all: build
 
@@ -98,6 +100,10 @@ package:
 PREFIX ?= $(or $(CMAKE_INSTALL_PREFIX),/usr/local)
 install: build
 	cmake --install build/cmake/default --prefix "$(PREFIX)"
+
+fuzz: build
+	bash tests/fuzz/run.sh fuzz build/cmake/default/fuzz
+	bash tests/fuzz/octave_leaks.sh build/octave
 
 clean:
 	rm -rf build

@@ -87,9 +87,10 @@ std::size_t stored_elements(const mxArray* a) {
 bool buffer_has_poison(const void* p, std::size_t count, std::size_t size) {
   if (!p || size == 0) return false;
   const auto* b = static_cast<const unsigned char*>(p);
+  const unsigned char fill = poison();
   for (std::size_t i = 0; i < count; ++i) {
     const unsigned char* e = b + i * size;
-    if (std::all_of(e, e + size, [](unsigned char c) { return c == kPoison; })) return true;
+    if (std::all_of(e, e + size, [fill](unsigned char c) { return c == fill; })) return true;
   }
   return false;
 }
@@ -173,6 +174,15 @@ CallResult Module::call(int nlhs, const std::vector<const mxArray*>& args) const
     std::size_t taken = static_cast<std::size_t>(std::max(nlhs, 1));
     end_call(slots.data(), taken);
     for (std::size_t i = 0; i < taken; ++i) r.out.emplace_back(slots[i]);
+    // A host that does not reclaim scratch memory at the end of a call (Octave
+    // among them, for some of it) would leak what the module left, so a
+    // module frees all of it on every call that returns.
+    r.scratch_left = scratch_left();
+    if (r.scratch_left.allocations) {
+      r.failed = true;
+      r.error = "the call left " + std::to_string(r.scratch_left.allocations) + " scratch allocation(s) of " +
+                std::to_string(r.scratch_left.bytes) + " bytes unfreed";
+    }
   } catch (const HostError& e) {
     abort_call();
     r.failed = true;

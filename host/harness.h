@@ -111,6 +111,7 @@ struct CallResult {
   std::string error;  // empty when the call succeeded
   bool failed = false;
   bool arguments_changed = false;  // a module wrote into an argument
+  Scratch scratch_left;            // scratch memory a returning call did not free (the call then fails)
   bool ok() const { return !failed; }
   const mxArray* operator[](std::size_t i) const { return i < out.size() ? out[i].get() : nullptr; }
 };
@@ -126,7 +127,8 @@ class Module {
 
   // Calls the entry with nlhs and the arguments, as the host does: output slots
   // max(nlhs, 1), every array the call made but did not return is released, and
-  // an error discards everything. Arguments are compared before and after.
+  // an error discards everything. Arguments are compared before and after. A
+  // call that returns but leaves scratch memory unfreed is reported as failed.
   CallResult call(int nlhs, const std::vector<const mxArray*>& args) const;
   // The address of an exported symbol, or null.
   void* symbol(const char* name) const;

@@ -45,6 +45,8 @@ struct Host {
   std::size_t limit = std::size_t{8} << 30;
   std::vector<unsigned> calls;  // open call scopes, innermost last
   unsigned next_scope = 1;
+  unsigned char poison = standin::kPoison;
+  standin::Scratch scratch;  // what the call ended last left to the host
   bool tracing = false;
   std::vector<std::string> trace;
 };
@@ -77,7 +79,7 @@ void* host_alloc(std::size_t size, bool clear, mxArray* owner) {
   if (clear)
     std::memset(p, 0, size);
   else
-    std::memset(p, standin::kPoison, size);
+    std::memset(p, h.poison, size);
   h.allocations.emplace(p, Allocation{size, owner, current_scope()});
   h.bytes += size;
   return p;
@@ -264,7 +266,12 @@ void release_scope(unsigned scope, mxArray** keep, std::size_t nkeep) {
       loose.push_back(p);
     }
   }
-  for (void* p : loose) host_free(p);
+  h.scratch = standin::Scratch{};
+  for (void* p : loose) {
+    h.scratch.allocations += 1;
+    h.scratch.bytes += h.allocations.at(p).size;
+    host_free(p);
+  }
 }
 
 }  // namespace
@@ -288,6 +295,9 @@ void end_call(mxArray** slots, std::size_t n) {
 
 void abort_call() { end_call(nullptr, 0); }
 bool in_call() { return !host().calls.empty(); }
+Scratch scratch_left() { return host().scratch; }
+void set_poison(unsigned char byte) { host().poison = byte; }
+unsigned char poison() { return host().poison; }
 
 void keep_past_calls(mxArray* a) {
   live(a, __func__)->scope = 0;
@@ -641,7 +651,7 @@ void* mxRealloc(void* p, std::size_t n) {
   void* q = std::realloc(p, n ? n : 1);
   if (!q) fail("Out of memory: the host cannot allocate " + std::to_string(n) + " bytes.");
   h.allocations.erase(p);
-  if (n > old.size) std::memset(static_cast<char*>(q) + old.size, standin::kPoison, n - old.size);
+  if (n > old.size) std::memset(static_cast<char*>(q) + old.size, h.poison, n - old.size);
   h.allocations.emplace(q, Allocation{n, old.owner, old.scope});
   h.bytes = h.bytes - old.size + n;
   // An array whose buffer moved keeps pointing at it.

@@ -8,6 +8,8 @@
 //     came from the allocators; mxRealloc keeps the leading bytes;
 //   - inside a module call, every array not placed in an output slot and every
 //     allocation not freed or given to an array is released when the call ends;
+//     the scratch memory so released is reported (scratch_left), since a host
+//     that does not reclaim it would leak it;
 //   - mexErrMsgTxt ends the call (as a HostError) and discards everything the
 //     call made, the output slots included;
 //   - sizes that overflow, or that exceed the memory limit, end the call with a
@@ -28,6 +30,12 @@ typedef struct mxArray_tag mxArray;
 namespace standin {
 
 constexpr unsigned char kPoison = 0xA5;
+
+// The byte that fills fresh memory from the allocators (kPoison unless set):
+// a second run of a call under another poison tells an unwritten byte from a
+// written one that happens to hold the poison.
+TOOLBOX_HOST_IMPL_VISIBLE void set_poison(unsigned char byte);
+TOOLBOX_HOST_IMPL_VISIBLE unsigned char poison();
 
 // How the host ends a call: mexErrMsgTxt, and host operations that fail.
 class TOOLBOX_HOST_IMPL_VISIBLE HostError : public std::runtime_error {
@@ -53,6 +61,14 @@ TOOLBOX_HOST_IMPL_VISIBLE void end_call(mxArray** slots, std::size_t n);
 // Ends the innermost call after an error: everything it made is released.
 TOOLBOX_HOST_IMPL_VISIBLE void abort_call();
 TOOLBOX_HOST_IMPL_VISIBLE bool in_call();
+// Scratch memory that the call ended last left behind: allocations from
+// mxMalloc, mxCalloc or mxRealloc that it neither freed nor gave to an array,
+// and that the host released when the call ended.
+struct Scratch {
+  std::size_t allocations = 0;
+  std::size_t bytes = 0;
+};
+TOOLBOX_HOST_IMPL_VISIBLE Scratch scratch_left();
 // Takes a out of the open call, so that it outlives it (workspace variables).
 TOOLBOX_HOST_IMPL_VISIBLE void keep_past_calls(mxArray* a);
 // True when a is an array the host holds (not destroyed).

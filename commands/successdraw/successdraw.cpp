@@ -118,4 +118,5 @@ void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[])
     RandBinomCross(mxGetData(r), probabilities, P, mxGetData(n), N, cls);
   else
     RandBinom(mxGetData(r), probabilities, mxGetData(n), cls, P);
+  if (!mxIsDouble(p)) mxFree(const_cast<double*>(probabilities));  // a converted copy
 }

@@ -90,7 +90,7 @@ std::uint64_t* replication_counts(int nrhs, const mxArray* prhs[], std::uint64_t
     for (int i = 1; i < nrhs; ++i) {
       const std::uint64_t n = static_cast<std::uint64_t>(mxGetNumberOfElements(prhs[i]));
       refuse_unless_size_argument(prhs[i], n);
-      N += n;
+      if (__builtin_add_overflow(N, n, &N)) mexErrMsgTxt(kArrayTooLarge);  // a wrapped sum would make r too short
     }
     d = N > k ? N : k;
     r = table(d);
@@ -193,9 +193,17 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   mxArray* b = create_numeric_like(static_cast<mwSize>(d), reinterpret_cast<const mwSize*>(t), mxGetClassID(a), st,
                                    made);
   plhs[0] = b;
+  auto release_tables = [&] {
+    mxFree(T);
+    mxFree(t);
+    mxFree(r);
+    mxFree(S);
+    mxFree(s);
+  };
   for (std::uint64_t j = 0; j < N; ++j)
-    if (r[j] == 0) return;  // B has a zero dimension and no elements
-  if (bytes == 0) return;   // A has a zero dimension: no bytes move
+    if (r[j] == 0) return release_tables();  // B has a zero dimension and no elements
+  if (bytes == 0) return release_tables();   // A has a zero dimension: no bytes move
 
   for (int p = 0; p < st.parts; ++p) tile_storage(made[p], st.part[p], k, T, S, s, r, d, f);
+  release_tables();
 }

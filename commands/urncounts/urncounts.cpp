@@ -73,4 +73,5 @@ void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[])
   const double* columns = toolbox::real_part_as_doubles(p);  // p in its own width
   double* out = mxGetPr(h);
   for (std::uint64_t j = 0; j < N; ++j) MultiRand(columns + j * K, K, trials, out + j * K);
+  if (!mxIsDouble(p)) mxFree(const_cast<double*>(columns));  // a converted copy
 }

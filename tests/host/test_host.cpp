@@ -109,6 +109,23 @@ TEST(Host, AllocatorsPoisonKeepLeadingBytesAndAreReclaimedAtTheEndOfACall) {
   });
   EXPECT_EQ(error, "");
   EXPECT_EQ(live_allocations(), allocs);
+  // The two loose allocations count as scratch left behind; the array's
+  // buffers and the freed block do not.
+  EXPECT_EQ(scratch_left().allocations, 2u);
+  EXPECT_EQ(scratch_left().bytes, 64u + 15u);
+
+  EXPECT_EQ(in_call([&] { mxFree(mxCalloc(5, 3)); }), "");
+  EXPECT_EQ(scratch_left().allocations, 0u);
+
+  // Another poison, for a second run that tells unwritten bytes from written ones.
+  set_poison(0x5A);
+  error = in_call([&] {
+    auto* p = static_cast<unsigned char*>(mxMalloc(8));
+    EXPECT_TRUE(all_bytes(p, 8, 0x5A));
+    EXPECT_TRUE(all_bytes(static_cast<unsigned char*>(mxRealloc(p, 24)) + 8, 16, 0x5A));
+  });
+  set_poison(kPoison);
+  EXPECT_EQ(error, "");
 }
 
 TEST(Host, BuffersGivenToAnArrayBelongToIt) {
@@ -213,4 +230,26 @@ TEST(Host, ThirtyTwoBitDimensionsAndTheTrace) {
   EXPECT_EQ(d[0], 3);
   EXPECT_EQ(d[2], 5);
   EXPECT_EQ(t, (std::vector<std::string>{"mxGetDimensions_700", "mxGetDimensions_730"}));
+}
+
+TEST(Host, TheHarnessFailsACallThatLeavesScratchMemory) {
+  Module scratch(SCRATCH_MODULE);
+  struct Case {
+    double blocks;
+    std::string error;
+  } cases[] = {
+      {0, ""},
+      {1, "the call left 1 scratch allocation(s) of 16 bytes unfreed"},
+      {2, "the call left 1 scratch allocation(s) of 16 bytes unfreed"},
+      {5, "the call left 3 scratch allocation(s) of 48 bytes unfreed"},
+  };
+  for (const auto& c : cases) {
+    const std::size_t allocations = live_allocations();
+    CallResult r = scratch.call(1, {scalar(c.blocks).get()});
+    EXPECT_EQ(r.error, c.error) << c.blocks;
+    EXPECT_EQ(r.ok(), c.error.empty());
+    EXPECT_EQ(r.scratch_left.allocations, static_cast<std::size_t>(c.blocks + 1) / 2);
+    r.out.clear();
+    EXPECT_EQ(live_allocations(), allocations);  // the host reclaimed it all the same
+  }
 }
