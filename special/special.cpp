@@ -680,52 +680,67 @@ __attribute__((target("avx2,fma"))) inline __m256d log_lanes_parts(__m256d x, __
 }
 
 // A bit per lane (bit k for lane k), set where hi is certainly the platform's
-// log: a positive normal finite argument, hi not a power of two, and
-// |lo| <= ulp(hi) / 2 / 1.046875 (= 0.4776 ulp), tested as hi + 1.046875 lo
-// rounding back to hi.
-__attribute__((target("avx2,fma"))) inline int log_lanes_certain(__m256d x, __m256d hi, __m256d lo) {
+// log: hi not a power of two, |lo| <= ulp(hi) / 2 / 1.046875 (= 0.4776 ulp),
+// tested as hi + 1.046875 lo rounding back to hi, and (unless the caller has
+// ruled the others out) a positive normal finite argument.
+template <bool kAnyArgument>
+__attribute__((always_inline, target("avx2,fma"))) inline int log_lanes_certain(__m256d x, __m256d hi, __m256d lo) {
+  const __m256d clear = _mm256_cmp_pd(_mm256_fmadd_pd(lo, splat(1.046875), hi), hi, _CMP_EQ_OQ);
+  const __m256i mantissa = _mm256_slli_epi64(_mm256_castpd_si256(hi), 12);
+  const __m256d power_of_two = _mm256_castsi256_pd(_mm256_cmpeq_epi64(mantissa, _mm256_setzero_si256()));
+  if (!kAnyArgument) return _mm256_movemask_pd(_mm256_andnot_pd(power_of_two, clear));
   const __m256d normal = _mm256_and_pd(_mm256_cmp_pd(x, splat(0x1p-1022), _CMP_GE_OQ),
                                        _mm256_cmp_pd(x, splat(kInf), _CMP_LT_OQ));
-  const __m256d clear = _mm256_cmp_pd(_mm256_fmadd_pd(lo, splat(1.046875), hi), hi, _CMP_EQ_OQ);
-  const __m256i mantissa = _mm256_and_si256(_mm256_castpd_si256(hi), splat_bits(0x000FFFFFFFFFFFFFULL));
-  const __m256d power_of_two = _mm256_castsi256_pd(_mm256_cmpeq_epi64(mantissa, _mm256_setzero_si256()));
   return _mm256_movemask_pd(_mm256_andnot_pd(power_of_two, _mm256_and_pd(normal, clear)));
 }
 
-// Elements are taken in blocks: the lanes run through a block, noting the
-// elements they cannot finish, and these are finished one by one after it, so
-// that no call of the platform's log interrupts the lanes.
+// Elements are taken in blocks: the lanes run through a block, noting for each
+// group of four a byte of the lanes they cannot finish, and these are finished
+// one by one after it, so that no call of the platform's log interrupts the
+// lanes.
 constexpr std::uint64_t kBlock = 512;
 
-// Notes the elements base + k of the lanes k whose bit is set in bad.
-// (Without a branch: every lane is written, the count advances by the bit.)
-inline void note_lanes(int bad, std::uint64_t base, std::uint32_t* pending, std::uint32_t& count) {
-  for (int k = 0; k < 4; ++k) {
-    pending[count] = static_cast<std::uint32_t>(base + k);
-    count += bad >> k & 1;
+// Calls finish(i) for every bit i of the block's notes (bit i of byte g stands
+// for element 4 g + i % 4 and note i / 4); eight groups at a time, most of
+// whose notes are empty.
+template <class Finish>
+__attribute__((always_inline)) inline void each_noted(const std::uint8_t* notes, std::uint64_t groups, Finish finish) {
+  for (std::uint64_t g = 0; g < groups; g += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, notes + g, sizeof word);
+    while (word != 0) {
+      const int bit = __builtin_ctzll(word);
+      word &= word - 1;
+      finish(g * 8 + static_cast<std::uint64_t>(bit));
+    }
   }
 }
 
 // std::log of every element, bit for bit; returns how many took std::log itself.
 __attribute__((target("avx2,fma"))) std::uint64_t log_each_avx2(const double* n, double* x, std::uint64_t count) {
   std::uint64_t platform = 0;
-  std::uint32_t pending[kBlock];
+  alignas(8) std::uint8_t notes[kBlock / 4];  // bit k: lane k uncertain
   for (std::uint64_t start = 0; start < count; start += kBlock) {
     const std::uint64_t length = std::min(kBlock, count - start);
+    const std::uint64_t whole = length & ~std::uint64_t{3};
     const double* in = n + start;
     double* out = x + start;
-    std::uint32_t held = 0;
-    std::uint64_t i = 0;
-    for (; i + 4 <= length; i += 4) {
+    for (std::uint64_t i = 0; i < whole; i += 4) {
       const __m256d v = _mm256_loadu_pd(in + i);
       __m256d lo;
       const __m256d hi = log_lanes_parts(v, lo);
       _mm256_storeu_pd(out + i, hi);
-      const int certain = log_lanes_certain(v, hi, lo);
-      if (certain != 0xF) note_lanes(~certain, i, pending, held);
+      notes[i / 4] = static_cast<std::uint8_t>(~log_lanes_certain<true>(v, hi, lo) & 0xF);
     }
-    for (; i < length; ++i) pending[held++] = static_cast<std::uint32_t>(i);
-    for (std::uint32_t j = 0; j < held; ++j) out[pending[j]] = std::log(in[pending[j]]);
+    const std::uint64_t groups = whole / 4;
+    std::memset(notes + groups, 0, (8 - groups % 8) % 8);  // the rest of the last eight
+    std::uint64_t held = length - whole;
+    each_noted(notes, groups, [&](std::uint64_t bit) {
+      const std::uint64_t e = bit / 8 * 4 + bit % 8;
+      out[e] = std::log(in[e]);
+      ++held;
+    });
+    for (std::uint64_t i = whole; i < length; ++i) out[i] = std::log(in[i]);
     platform += held;
   }
   return platform;
@@ -741,37 +756,46 @@ __attribute__((target("avx2,fma"))) void log_parts_each_avx2(const double* n, do
   }
 }
 
+// Arguments of logfact's loop below: at least 1e-306 (as above) and below
+// 2^1000. There s is above 0.99 (1 + terms under 190 / x in size for x >=
+// 10^6; at least 1.00001 below), so both s / x and 5.5 + x are positive,
+// normal and finite, and the logarithm needs no test of its argument.
+__attribute__((target("avx2,fma"))) inline lane_mask logarithms_in_range(lanes x) {
+  const lanes tiny = {1e-306, 1e-306, 1e-306, 1e-306};
+  const lanes top = {0x1p1000, 0x1p1000, 0x1p1000, 0x1p1000};
+  return (x >= tiny) & (x < top);
+}
+
 // logfact's element loop with the library's own logarithm. The lanes keep
 // each element's two logarithms and its quotient for the block and note the
-// elements they cannot finish; after the block, an element with an uncertain
+// lanes they cannot finish (a nibble for each logarithm; both for an argument
+// outside their range); after the block, an element with an uncertain
 // logarithm is finished from the platform's log of that argument, with the
-// scalar steps of the final sum, and an element outside the lanes' range
-// takes the scalar function.
+// scalar steps of the final sum, and an element outside the range takes the
+// scalar function.
 __attribute__((target("avx2,fma"))) void logfact_each_avx2(const double* n, double* x, std::uint64_t count) {
   const lanes stand_in = {8.0, 8.0, 8.0, 8.0};
   alignas(32) double log_t[kBlock], log_q[kBlock], quotient[kBlock];
-  std::uint8_t redo_t[kBlock / 4], redo_q[kBlock / 4], outside[kBlock / 4];  // a bit per lane
-  std::uint32_t pending[kBlock];
+  alignas(8) std::uint8_t notes[kBlock / 4];  // bit k: log(5.5 + x) of lane k, bit 4 + k: log(s / x)
   for (std::uint64_t start = 0; start < count; start += kBlock) {
     const std::uint64_t length = std::min(kBlock, count - start);
     const std::uint64_t whole = length & ~std::uint64_t{3};
     const double* in = n + start;
     double* out = x + start;
-    std::uint32_t held = 0;
     for (std::uint64_t i = 0; i < whole; i += 4) {
       lanes v;
       std::memcpy(&v, in + i, sizeof v);
-      const lane_mask plain = quotient_in_range(v);
+      const lane_mask plain = logarithms_in_range(v);
       const lanes w = plain ? v : stand_in;
       lanes s;
       lanczos_sum(w, s);
       const lanes q = s / w;
       const lanes t = 5.5 + w;
-      __m256d lo;
-      const __m256d lt = log_lanes_parts(t, lo);
-      const int certain_t = log_lanes_certain(t, lt, lo);
-      const __m256d lq = log_lanes_parts(q, lo);
-      const int certain_q = log_lanes_certain(q, lq, lo);
+      __m256d lo_t, lo_q;
+      const __m256d lt = log_lanes_parts(t, lo_t);
+      const __m256d lq = log_lanes_parts(q, lo_q);
+      const int certain_t = log_lanes_certain<false>(t, lt, lo_t);
+      const int certain_q = log_lanes_certain<false>(q, lq, lo_q);
       lanes r;
       lanczos_log_gamma(w, lanes(lt), lanes(lq), r);
       std::memcpy(out + i, &r, sizeof r);
@@ -779,27 +803,28 @@ __attribute__((target("avx2,fma"))) void logfact_each_avx2(const double* n, doub
       _mm256_store_pd(log_q + i, lq);
       _mm256_store_pd(quotient + i, q);
       const int beyond = _mm256_movemask_pd(_mm256_castsi256_pd(~plain));
-      redo_t[i / 4] = static_cast<std::uint8_t>(~certain_t);
-      redo_q[i / 4] = static_cast<std::uint8_t>(~certain_q);
-      outside[i / 4] = static_cast<std::uint8_t>(beyond);
-      note_lanes(~(certain_t & certain_q & ~beyond), i, pending, held);
+      notes[i / 4] = static_cast<std::uint8_t>(~(certain_t | certain_q << 4) | beyond | beyond << 4);
     }
-    for (std::uint64_t i = whole; i < length; ++i) out[i] = logfact(in[i]);
-    for (std::uint32_t j = 0; j < held; ++j) {
-      const std::uint32_t e = pending[j];
-      const int bit = 1 << (e & 3);
-      if (outside[e / 4] & bit) {
-        out[e] = logfact(in[e]);
-        continue;
+    const std::uint64_t groups = whole / 4;
+    std::memset(notes + groups, 0, (8 - groups % 8) % 8);  // the rest of the last eight
+    each_noted(notes, groups, [&](std::uint64_t bit) {
+      const std::uint64_t e = bit / 8 * 4 + bit % 4;
+      const double v = in[e];
+      if (!(v >= 1e-306 && v < 0x1p1000)) {
+        if (bit % 8 < 4) out[e] = logfact(v);  // once, for the first of its two bits
+        return;
       }
-      const bool t_too = redo_t[e / 4] & bit, q_too = redo_q[e / 4] & bit;
-      double lt = log_t[e], lq = log_q[e];
-      const double once = std::log(t_too ? 5.5 + in[e] : quotient[e]);
-      lt = t_too ? once : lt;
-      lq = t_too ? lq : once;
-      if (t_too && q_too) lq = std::log(quotient[e]);
-      lanczos_log_gamma(in[e], lt, lq, out[e]);
-    }
+      if (bit % 8 < 4) {
+        // log(5.5 + x) uncertain; if log(s / x) is too, its own bit comes next
+        const double lt = std::log(5.5 + v);
+        log_t[e] = lt;
+        lanczos_log_gamma(v, lt, log_q[e], out[e]);
+      } else {
+        const double lq = std::log(quotient[e]);
+        lanczos_log_gamma(v, log_t[e], lq, out[e]);
+      }
+    });
+    for (std::uint64_t i = whole; i < length; ++i) out[i] = logfact(in[i]);
   }
 }
 

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <thread>
 #include <vector>
 
@@ -196,6 +197,11 @@ TEST(LogLanes, LogfactElementLoopKeepsItsBits) {
     const double u = static_cast<double>(w() >> 11) * 0x1p-53;
     n[i] = i % 3 == 0 ? 100 * u : i % 3 == 1 ? std::pow(10.0, 20 * u - 10) : std::pow(10.0, 614 * u - 306);
   }
+  // the edges of the lanes' range and what lies beyond, each at every lane of a group
+  const double edges[] = {1e-306, std::nextafter(1e-306, 0.0), std::nextafter(1e-306, 1.0), 0x1p1000,
+                          std::nextafter(0x1p1000, 0.0), std::nextafter(0x1p1000, kInf), kMax, kInf, kNaN,
+                          0.0, -1.0, 1.0, 2.0, kMinSub};
+  for (std::size_t k = 0; k < 16 * std::size(edges); ++k) n[k] = k % 4 == k / 4 % 4 ? edges[k / 16] : 1.5;
   std::vector<double> x(n.size());
   logfact_each(n.data(), x.data(), n.size());
   for (std::size_t i = 0; i < n.size(); ++i) ASSERT_EQ(hex(x[i]), hex(logfact(n[i]))) << "logfact(" << n[i] << ")";
