@@ -37,7 +37,7 @@ using ref::kMax;
 using ref::kMinSub;
 using ref::kNaN;
 
-constexpr std::uint64_t kCellOffset = 0x3FE5F00000000000ULL;  // where the lanes' table cells start
+constexpr std::uint64_t kCellOffset = 0x3FE5E80000000000ULL;  // where the lanes' table cells start
 
 // A fast generator of 64-bit words (splitmix64), so that the sweep's time goes
 // into the logarithms.
@@ -91,10 +91,10 @@ std::vector<double> edge_arguments() {
     v.push_back(from_bits(bits(1.0) + k));
     v.push_back(from_bits(bits(1.0) - k));
   }
-  for (std::uint64_t cell = 0; cell <= 128; ++cell)
+  for (std::uint64_t cell = 0; cell <= 256; ++cell)
     for (std::int64_t k : {-1022, -600, -1, 0, 1, 300, 1023})
       for (std::int64_t d = -3; d <= 3; ++d) {
-        const std::uint64_t b = kCellOffset + (cell << 45) + (static_cast<std::uint64_t>(k) << 52) + d;
+        const std::uint64_t b = kCellOffset + (cell << 44) + (static_cast<std::uint64_t>(k) << 52) + d;
         const double x = from_bits(b);
         if (x > 0 && std::isfinite(x)) v.push_back(x);
       }
