@@ -445,13 +445,14 @@ __attribute__((target("avx"))) inline lanes logfact_lanes(lanes x) {
 // where it is certain to be the platform's, whatever its rounding within that
 // bound:
 //
-//   hi + lo, the value before the final rounding, is within 2^-12 ulp(hi) of
-//   log(x) (the budget below). A lane is taken where hi + 1.046875 lo rounds
-//   back to hi, that is |lo| <= ulp(hi) / 2.09375 = 0.47762 ulp(hi); then
-//   log(x) lies within 0.47787 ulp of hi, every other double is more than
-//   0.52213 ulp of log(x) away, and a log good to 0.519 ulp (with room to
-//   spare up to 0.522) can only return hi. Where hi is a power of two, its ulp
-//   is not the spacing below it, and such lanes are not taken either.
+//   hi + lo, the value before the final rounding, is within 2^-9.4 ulp(hi)
+//   (0.00148) of log(x) (the budget below). A lane is taken where hi +
+//   1.046875 lo rounds back to hi, that is |lo| <= ulp(hi) / 2.09375 =
+//   0.47762 ulp(hi); then log(x) lies within 0.4791 ulp of hi, every other
+//   double is more than 0.5209 ulp of log(x) away, and a log good to 0.519 ulp
+//   (with room to spare up to 0.5209) can only return hi. Where hi is a power
+//   of two, its ulp is not the spacing below it, and such lanes are not taken
+//   either.
 //
 // Every other lane (|lo| within 0.0224 ulp of a midpoint, about 4.5% of them;
 // zero, negative, subnormal, infinite and NaN arguments; x = 1, whose log is
@@ -467,19 +468,21 @@ __attribute__((target("avx"))) inline lanes logfact_lanes(lanes x) {
 //   log x = k log 2 + logc + log1p(r),  r = z invc - 1,  |r| < 2^-8.54,
 // and one FMA gives r exactly: z invc - 1 is a multiple of ulp(z) times the
 // grid of invc, and the table's invc keep it below 2^53 of them in size.
-//   log1p(r) = r - r^2/2 + r^3 Q(r), Q = 1/3 - r/4 + ... + r^6/9,
-// with r + (-r^2/2) as an exact two-sum th + tl and the rest in one tail.
-// Budget, relative to |r| (which is at most 1.0054 |log x| where k = 0, and
-// log x is at least 0.31 in magnitude where k != 0):
-//   terms beyond r^9                     2^-80
+//   log1p(r) = r - r^2/2 + r^3 Q(r), Q = 1/3 - r/4 + ... - r^5/8.
+// k kLn2Hi + logc_hi = a is exact (multiples of 2^-42 below 2^10), and a + r =
+// s + s_lo an exact fast two-sum (|logc| > 1.98 |r| off the cell of 1; a = 0 in
+// it). Everything else goes into one tail, -r^2/2 last, so that its rounding
+// is that of a sum the size of r^2/2 (the terms before it are far smaller),
+// and hi + lo = s + tail exactly. Budget, relative to |r| (which is at most
+// 1.0054 |log x| where k = 0, and |r| < 2^-8.54 while |log x| > 0.31 where
+// k != 0):
+//   the rounding of the tail's last sum  2^-62.54 (2^-53 of r^2/2 (1 + 2^-7))
 //   r^3 Q(r) with Q and r^3 rounded      2^-68.6 (Q within 2^-50 relative; r^2 Q < 2^-18.6)
-//   roundings of the tail sums           2^-71
-// so log1p(r) is within 2^-68.3 |r|, under 2^-15 ulp of the result. Then
-// k kLn2Hi + logc_hi is exact (multiples of 2^-42 below 2^10), its sum with th
-// is an exact fast two-sum (|logc| > 1.98 |r| off the cell of 1, |k log 2 +
-// logc| > 0.31 for k != 0), and logc_lo and kLn2Lo are good to 2^-97 (kLn2Lo
-// times |k| <= 1024): together with the tail's last roundings under 2^-30 ulp.
-// Total under 2^-14 ulp; 2^-12 is what the test above uses.
+//   terms beyond r^8                     2^-71.5
+//   the roundings of the earlier tail    2^-71.5 (s_lo + logc_lo + k kLn2Lo + r^3 Q)
+// logc_lo and kLn2Lo are good to 2^-97 (kLn2Lo times |k| <= 1024), under
+// 2^-30 ulp. Total under 2^-62.5 |r|, so under 2^-62.49 |log x| and 2^-9.4
+// ulp(hi) (ulp(hi) > 2^-53 |hi|); the test above checks 2^-9.
 constexpr double kLn2Hi = 0x1.62e42fefa3800p-1;  // a multiple of 2^-42: k * kLn2Hi is exact
 constexpr double kLn2Lo = 0x1.ef35793c76730p-45;
 alignas(32) constexpr double kLogCells[256][4] = {  // invc, logc_hi, logc_lo, 0
@@ -752,7 +755,8 @@ __attribute__((target("avx2,fma"))) inline __m256i splat_bits(std::uint64_t v) {
 __attribute__((target("avx2,fma"))) inline __m256d log_lanes_parts(__m256d x, __m256d& lo) {
   const __m256i ix = _mm256_castpd_si256(x);
   const __m256i tmp = _mm256_sub_epi64(ix, splat_bits(kLogOffset));
-  const __m256i cell = _mm256_and_si256(_mm256_srli_epi64(tmp, 44), splat_bits(255));
+  // the cell's byte offset in the table: its index times 32
+  const __m256i cell = _mm256_and_si256(_mm256_srli_epi64(tmp, 44 - 5), splat_bits(255 << 5));
   const __m256d z = _mm256_castsi256_pd(_mm256_sub_epi64(ix, _mm256_and_si256(tmp, splat_bits(0xFFF0000000000000ULL))));
   // k + 2048 (1026 .. 3072) in the low bits of 2^52, minus 2^52 + 2048: k, exactly
   const __m256i k_biased = _mm256_srli_epi64(_mm256_add_epi64(tmp, splat_bits(2048ULL << 52)), 52);
@@ -760,10 +764,11 @@ __attribute__((target("avx2,fma"))) inline __m256d log_lanes_parts(__m256d x, __
                                   splat(4503599627370496.0 + 2048.0));
   // each lane's row of the table, {invc, logc_hi, logc_lo, 0}, and the columns of the four rows
   const __m128i cell01 = _mm256_castsi256_si128(cell), cell23 = _mm256_extracti128_si256(cell, 1);
-  const __m256d row0 = _mm256_load_pd(kLogCells[_mm_cvtsi128_si64(cell01)]);
-  const __m256d row1 = _mm256_load_pd(kLogCells[_mm_extract_epi64(cell01, 1)]);
-  const __m256d row2 = _mm256_load_pd(kLogCells[_mm_cvtsi128_si64(cell23)]);
-  const __m256d row3 = _mm256_load_pd(kLogCells[_mm_extract_epi64(cell23, 1)]);
+  const char* const table = reinterpret_cast<const char*>(kLogCells);
+  const __m256d row0 = _mm256_load_pd(reinterpret_cast<const double*>(table + _mm_cvtsi128_si64(cell01)));
+  const __m256d row1 = _mm256_load_pd(reinterpret_cast<const double*>(table + _mm_extract_epi64(cell01, 1)));
+  const __m256d row2 = _mm256_load_pd(reinterpret_cast<const double*>(table + _mm_cvtsi128_si64(cell23)));
+  const __m256d row3 = _mm256_load_pd(reinterpret_cast<const double*>(table + _mm_extract_epi64(cell23, 1)));
   const __m256d even01 = _mm256_unpacklo_pd(row0, row1), odd01 = _mm256_unpackhi_pd(row0, row1);
   const __m256d even23 = _mm256_unpacklo_pd(row2, row3), odd23 = _mm256_unpackhi_pd(row2, row3);
   const __m256d invc = _mm256_permute2f128_pd(even01, even23, 0x20);
@@ -773,28 +778,22 @@ __attribute__((target("avx2,fma"))) inline __m256d log_lanes_parts(__m256d x, __
   // r = z invc - 1 exactly (a double, by the table's grid of invc)
   const __m256d rh = _mm256_fmsub_pd(z, invc, splat(1.0));
 
-  // log1p(r) = th + tail: th + tl = rh - rh^2 / 2 exactly
+  // log1p(r) = r + tail, tail = -r^2/2 + r^3 Q(r) in one rounding at the end
   const __m256d sq = _mm256_mul_pd(rh, rh);
-  const __m256d sq_lo = _mm256_fmsub_pd(rh, rh, sq);
-  const __m256d half_sq = _mm256_mul_pd(splat(-0.5), sq);
-  const __m256d th = _mm256_add_pd(rh, half_sq);
-  const __m256d tl = _mm256_sub_pd(half_sq, _mm256_sub_pd(th, rh));
-  // Q(rh) = 1/3 - rh/4 + rh^2/5 - ... + rh^6/9, in pairs (a shorter chain than Horner's)
+  // Q(rh) = 1/3 - rh/4 + rh^2/5 - ... - rh^5/8, in pairs (a shorter chain than Horner's)
   const __m256d q01 = _mm256_fmadd_pd(splat(-1.0 / 4.0), rh, splat(1.0 / 3.0));
   const __m256d q23 = _mm256_fmadd_pd(splat(-1.0 / 6.0), rh, splat(1.0 / 5.0));
   const __m256d q45 = _mm256_fmadd_pd(splat(-1.0 / 8.0), rh, splat(1.0 / 7.0));
-  const __m256d q46 = _mm256_fmadd_pd(sq, splat(1.0 / 9.0), q45);
-  const __m256d q = _mm256_fmadd_pd(_mm256_mul_pd(sq, sq), q46, _mm256_fmadd_pd(sq, q23, q01));
-  __m256d tail = _mm256_fnmadd_pd(splat(0.5), sq_lo, tl);  // - (rh^2 - sq) / 2
-  tail = _mm256_fmadd_pd(_mm256_mul_pd(sq, rh), q, tail);
+  const __m256d q = _mm256_fmadd_pd(_mm256_mul_pd(sq, sq), q45, _mm256_fmadd_pd(sq, q23, q01));
 
   // + k log 2 + logc: a = k kLn2Hi + logc_hi exactly (multiples of 2^-42 below
-  // 2^10); |a| >= |th| unless a = 0, so s + s_lo = a + th exactly
+  // 2^10); |a| >= |rh| unless a = 0, so s + s_lo = a + rh exactly
   const __m256d a = _mm256_fmadd_pd(k, splat(kLn2Hi), logc_hi);
-  const __m256d s = _mm256_add_pd(a, th);
-  const __m256d s_lo = _mm256_sub_pd(th, _mm256_sub_pd(s, a));
-  tail = _mm256_add_pd(s_lo, _mm256_add_pd(tail, logc_lo));
-  tail = _mm256_fmadd_pd(k, splat(kLn2Lo), tail);
+  const __m256d s = _mm256_add_pd(a, rh);
+  const __m256d s_lo = _mm256_sub_pd(rh, _mm256_sub_pd(s, a));
+  __m256d tail = _mm256_fmadd_pd(k, splat(kLn2Lo), _mm256_add_pd(s_lo, logc_lo));
+  tail = _mm256_fmadd_pd(_mm256_mul_pd(sq, rh), q, tail);
+  tail = _mm256_fmadd_pd(_mm256_mul_pd(splat(-0.5), rh), rh, tail);
   const __m256d hi = _mm256_add_pd(s, tail);
   lo = _mm256_sub_pd(tail, _mm256_sub_pd(hi, s));
   return hi;
