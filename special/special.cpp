@@ -471,18 +471,20 @@ __attribute__((target("avx"))) inline lanes logfact_lanes(lanes x) {
 //   log1p(r) = r - r^2/2 + r^3 Q(r), Q = 1/3 - r/4 + ... - r^5/8.
 // k kLn2Hi + logc_hi = a is exact (multiples of 2^-42 below 2^10), and a + r =
 // s + s_lo an exact fast two-sum (|logc| > 1.98 |r| off the cell of 1; a = 0 in
-// it). Everything else goes into one tail, -r^2/2 last, so that its rounding
-// is that of a sum the size of r^2/2 (the terms before it are far smaller),
-// and hi + lo = s + tail exactly. Budget, relative to |r| (which is at most
-// 1.0054 |log x| where k = 0, and |r| < 2^-8.54 while |log x| > 0.31 where
-// k != 0):
-//   the rounding of the tail's last sum  2^-62.54 (2^-53 of r^2/2 (1 + 2^-7))
+// it). Everything else goes into one tail, -r^2/2 last, and hi + lo = s + tail
+// exactly. The tail's roundings: the last one is at most 2^-53 |tail|, with
+// |tail| under r^2/2 (1 + 2^-7) plus s_lo, logc_lo and k kLn2Lo (in size
+// under ulp(s) / 2, 2^-43 and 2^-34). 2^-53 of these three, the roundings
+// before (at most 2^-53 of them and of r^3 Q) and the errors of logc_lo and
+// kLn2Lo (2^-97, kLn2Lo times |k| <= 1024) come to under 2^-30 ulp of the
+// result (|log x| > 2^-10 off the cell of 1, where all three are 0). Budget
+// of the rest, relative to |r| (which is at most 1.0054 |log x| where k = 0,
+// and |r| < 2^-8.54 while |log x| > 0.31 where k != 0):
+//   2^-53 of r^2/2 (1 + 2^-7)            2^-62.54
 //   r^3 Q(r) with Q and r^3 rounded      2^-68.6 (Q within 2^-50 relative; r^2 Q < 2^-18.6)
 //   terms beyond r^8                     2^-71.5
-//   the roundings of the earlier tail    2^-71.5 (s_lo + logc_lo + k kLn2Lo + r^3 Q)
-// logc_lo and kLn2Lo are good to 2^-97 (kLn2Lo times |k| <= 1024), under
-// 2^-30 ulp. Total under 2^-62.5 |r|, so under 2^-62.49 |log x| and 2^-9.4
-// ulp(hi) (ulp(hi) > 2^-53 |hi|); the test above checks 2^-9.
+// Total under 2^-62.5 |r|, so under 2^-62.49 |log x| and 2^-9.4 ulp(hi)
+// (ulp(hi) > 2^-53 |hi|); the test above checks 2^-9.
 constexpr double kLn2Hi = 0x1.62e42fefa3800p-1;  // a multiple of 2^-42: k * kLn2Hi is exact
 constexpr double kLn2Lo = 0x1.ef35793c76730p-45;
 alignas(32) constexpr double kLogCells[256][4] = {  // invc, logc_hi, logc_lo, 0
