@@ -37,7 +37,7 @@ void logfact_each(const double* n, double* x, std::uint64_t count);
 std::uint64_t log_each(const double* n, double* x, std::uint64_t count);
 
 // The library's own logarithm before its final rounding, for positive normal
-// finite n[i]: log(n[i]) = hi[i] + lo[i] within 2^-12 ulp(hi[i]), |lo[i]| at
+// finite n[i]: log(n[i]) = hi[i] + lo[i] within 2^-9.4 ulp(hi[i]), |lo[i]| at
 // most half an ulp. On machines without AVX2 and FMA nothing is written and the
 // result is false. (For the tests of the bound that log_each rests on.)
 bool log_parts_each(const double* n, double* hi, double* lo, std::uint64_t count);

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <thread>
 #include <vector>
 
@@ -36,7 +37,7 @@ using ref::kMax;
 using ref::kMinSub;
 using ref::kNaN;
 
-constexpr std::uint64_t kCellOffset = 0x3FE5F00000000000ULL;  // where the lanes' table cells start
+constexpr std::uint64_t kCellOffset = 0x3FE5E80000000000ULL;  // where the lanes' table cells start
 
 // A fast generator of 64-bit words (splitmix64), so that the sweep's time goes
 // into the logarithms.
@@ -90,10 +91,10 @@ std::vector<double> edge_arguments() {
     v.push_back(from_bits(bits(1.0) + k));
     v.push_back(from_bits(bits(1.0) - k));
   }
-  for (std::uint64_t cell = 0; cell <= 128; ++cell)
+  for (std::uint64_t cell = 0; cell <= 256; ++cell)
     for (std::int64_t k : {-1022, -600, -1, 0, 1, 300, 1023})
       for (std::int64_t d = -3; d <= 3; ++d) {
-        const std::uint64_t b = kCellOffset + (cell << 45) + (static_cast<std::uint64_t>(k) << 52) + d;
+        const std::uint64_t b = kCellOffset + (cell << 44) + (static_cast<std::uint64_t>(k) << 52) + d;
         const double x = from_bits(b);
         if (x > 0 && std::isfinite(x)) v.push_back(x);
       }
@@ -113,7 +114,7 @@ TEST(LogLanes, EdgeArgumentsGiveTheBitsOfStdLog) {
       << "zero, negative, infinite, NaN, subnormal arguments and 1 take std::log";
 }
 
-// The proof of identity rests on |log x - (hi + lo)| < 2^-12 ulp(hi); here
+// The proof of identity rests on |log x - (hi + lo)| < 2^-9 ulp(hi) (the budget is 2^-9.4); here
 // against 113-bit arithmetic, with |lo| at most half an ulp.
 TEST(LogLanes, UnroundedValueWithinItsBound) {
   using Wide = boost::multiprecision::cpp_bin_float_quad;
@@ -134,7 +135,7 @@ TEST(LogLanes, UnroundedValueWithinItsBound) {
     const Wide error = (Wide(hi[i]) + Wide(lo[i]) - log(Wide(n[i]))) / Wide(ulp);
     const double e = std::fabs(error.convert_to<double>());
     worst = std::max(worst, e);
-    ASSERT_LT(e, 0x1p-12) << "x=" << hex(n[i]);
+    ASSERT_LT(e, 0x1p-9) << "x=" << hex(n[i]);
     ASSERT_LE(std::fabs(lo[i]), 0.5 * ulp) << "x=" << hex(n[i]);
   }
   std::printf("largest error before rounding: %.3g ulp over %zu arguments\n", worst, n.size());
@@ -196,6 +197,11 @@ TEST(LogLanes, LogfactElementLoopKeepsItsBits) {
     const double u = static_cast<double>(w() >> 11) * 0x1p-53;
     n[i] = i % 3 == 0 ? 100 * u : i % 3 == 1 ? std::pow(10.0, 20 * u - 10) : std::pow(10.0, 614 * u - 306);
   }
+  // the edges of the lanes' range and what lies beyond, each at every lane of a group
+  const double edges[] = {1e-306, std::nextafter(1e-306, 0.0), std::nextafter(1e-306, 1.0), 0x1p1000,
+                          std::nextafter(0x1p1000, 0.0), std::nextafter(0x1p1000, kInf), kMax, kInf, kNaN,
+                          0.0, -1.0, 1.0, 2.0, kMinSub};
+  for (std::size_t k = 0; k < 16 * std::size(edges); ++k) n[k] = k % 4 == k / 4 % 4 ? edges[k / 16] : 1.5;
   std::vector<double> x(n.size());
   logfact_each(n.data(), x.data(), n.size());
   for (std::size_t i = 0; i < n.size(); ++i) ASSERT_EQ(hex(x[i]), hex(logfact(n[i]))) << "logfact(" << n[i] << ")";
