@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "gateway/data.h"
 #include "gateway/mexapi.h"
 #include "gateway/numeric.h"
 
@@ -18,6 +19,7 @@ namespace toolbox {
 //             values line up one to one with n's elements ("Cannot handle
 //             sparse n." otherwise; the host discards the copy with the call).
 inline mxArray* create_elementwise_result(const mxArray* n, mxArray* plhs[]) {
+  settle_argument(n);
   mxArray* x;
   if (mxIsSparse(n)) {
     x = mxDuplicateArray(n);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "gateway/data.h"
 #include "gateway/mexapi.h"
 #include "gateway/numeric.h"
 #include "gateway/uninit.h"
@@ -11,6 +12,7 @@
 void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   if (nlhs > 1 || nrhs != 1) mexErrMsgTxt("Usage: x = shapedraw(a)");
   const mxArray* a = prhs[0];
+  toolbox::settle_argument(a);
   if (mxIsSparse(a)) mexErrMsgTxt("Cannot handle sparse matrices.  Sorry.");
   const mxClassID cls = mxGetClassID(a);
   if (!toolbox::is_numeric_class(cls)) mexErrMsgTxt("a must be a numeric array.");

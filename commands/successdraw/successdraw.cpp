@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include "gateway/convert.h"
+#include "gateway/data.h"
 #include "gateway/mexapi.h"
 #include "gateway/numeric.h"
 #include "gateway/uninit.h"
@@ -103,6 +104,8 @@ void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[])
   if (nrhs != 2) mexErrMsgTxt("Usage: r = successdraw(p, n)");
   const mxArray* p = prhs[0];
   const mxArray* n = prhs[1];
+  toolbox::settle_argument(p);
+  toolbox::settle_argument(n);
   const mxArray* shape = result_shape(p, n);
   const mxClassID cls = mxGetClassID(n);
   if (!toolbox::is_numeric_class(cls)) mexErrMsgTxt("Second argument is not a supported type");

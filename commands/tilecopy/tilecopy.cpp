@@ -8,6 +8,7 @@
 
 #include "commands/tilecopy/tile.h"
 #include "gateway/convert.h"
+#include "gateway/data.h"
 #include "gateway/mexapi.h"
 #include "gateway/uninit.h"
 
@@ -75,6 +76,7 @@ void readsizearray(std::uint64_t* counts, const mxArray* a, std::uint64_t how_ma
 std::uint64_t* replication_counts(int nrhs, const mxArray* prhs[], std::uint64_t k, std::uint64_t& N,
                                   std::uint64_t& d) {
   std::uint64_t* r;
+  for (int i = 1; i < nrhs; ++i) toolbox::settle_argument(prhs[i]);
   if (nrhs == 2) {
     N = static_cast<std::uint64_t>(mxGetN(prhs[1]));
     refuse_unless_size_argument(prhs[1], N);

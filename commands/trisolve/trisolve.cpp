@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "commands/trisolve/blas64.h"
+#include "gateway/data.h"
 #include "gateway/mexapi.h"
 
 namespace {
@@ -31,6 +32,8 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   if (nlhs > 1 || nrhs != 2) mexErrMsgTxt(TRISOLVE_USAGE);
   const mxArray* T = prhs[0];
   const mxArray* b = prhs[1];
+  toolbox::settle_argument(T);
+  toolbox::settle_argument(b);
   const std::uint64_t m = static_cast<std::uint64_t>(mxGetM(T));
   if (columns(T) != m) mexErrMsgTxt("matrix must be square");
   const std::uint64_t n = columns(b);

@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include "gateway/convert.h"
+#include "gateway/data.h"
 #include "gateway/mexapi.h"
 #include "gateway/numeric.h"
 #include "gateway/varigen.h"
@@ -60,6 +61,8 @@ void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[])
   if (nrhs != 2) mexErrMsgTxt("Usage: h = urncounts(p, n)");
   const mxArray* p = prhs[0];
   const mxArray* n = prhs[1];
+  toolbox::settle_argument(p);
+  toolbox::settle_argument(n);
   if (toolbox::element_count(n) != 1) mexErrMsgTxt("n is not scalar");
   if (!toolbox::is_numeric_class(mxGetClassID(n))) mexErrMsgTxt("n must be a numeric array.");
   const std::uint64_t trials = trial_count(n);

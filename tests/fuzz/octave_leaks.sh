@@ -59,27 +59,12 @@ in_module = lambda b: any(modules in l or ".mex" in l or "mexFunction" in l for 
     not any("dlopen" in l or "_dl_" in l for l in b)
 leaks = [b for b in blocks if leak.match(b[0])]
 errors = [b for b in blocks if error.match(b[0])]
-# Octave loses the dimension list it made for a complex argument when a module
-# asks for the argument's data after its dimensions (the data request makes
-# a copy in separate parts). A module avoids it by asking for the data first;
-# these losses are listed by module, apart from the others.
-octave_loss = lambda b: any("mxArray_octave_value::get_dimensions" in l for l in b)
-def module_of(b):
-    for l in b:
-        m = re.search(r"mexFunction \((\w+)\.cpp", l)
-        if m:
-            return m.group(1)
-    return "?"
-found = [b for b in leaks + errors if in_module(b) and not (b in leaks and octave_loss(b))]
-known = {}
-for b in leaks:
-    if in_module(b) and octave_loss(b):
-        known[module_of(b)] = known.get(module_of(b), 0) + int(b[0].split()[0].replace(",", ""))
+# A dimension list that Octave made for an argument and lost when the
+# module's later data request converted the argument counts as the module's
+# leak: a module asks for such an argument's data first.
+found = [b for b in leaks + errors if in_module(b)]
 for b in found:
     print("\n".join(b) + "\n")
-if known:
-    print("octave_leaks: dimension lists of complex arguments that Octave lost, read before the data, in bytes: " +
-          ", ".join("%s %d" % kv for kv in sorted(known.items())))
 print("octave_leaks: %d leak(s) and memory error(s) in the modules; %d leak(s) and %d error(s) elsewhere (Octave, the loader)"
       % (len(found), len([b for b in leaks if not in_module(b)]), len([b for b in errors if not in_module(b)])))
 sys.exit(1 if found else 0)
