@@ -1,18 +1,6 @@
 # What the platform flavours (maci64.cmake, matlab.cmake) share: each replaces
 # toolbox_module with one that builds that flavour alone.
 
-# The sources of a module inside a toolbox_module of a flavour: the command's
-# own and the libraries it compiles in.
-macro(_toolbox_flavour_sources out)
-  set(${out} ${M_SOURCES})
-  if(M_SPECIAL)
-    list(APPEND ${out} "${CMAKE_SOURCE_DIR}/special/special.cpp")
-  endif()
-  if(M_UNINIT)
-    list(APPEND ${out} "${CMAKE_SOURCE_DIR}/gateway/uninit.cpp")
-  endif()
-endmacro()
-
 # CMake gives Apple targets rpaths only when it reads a macOS of 10.5 or later
 # from the build machine's sw_vers, which a cross-build does not have.
 if(APPLE AND NOT CMAKE_SHARED_LIBRARY_RUNTIME_C_FLAG)

@@ -14,12 +14,7 @@ set(OPENBLAS64 "${TOOLBOX_STUB_DIR}/libmwblas.tbd" CACHE FILEPATH "The host's BL
 _toolbox_varigen(varigen_maci64 "${TOOLBOX_MACI64_DIR}")
 
 function(toolbox_module command)
-  cmake_parse_arguments(M "SPECIAL;UNINIT;VARIGEN;LINUX32" "API_SECOND;TARGET_SUFFIX"
-                        "SOURCES;DEFINES;LIBS;STANDIN_LIBS;OCTAVE_LIBS" ${ARGN})
-  if(NOT DEFINED M_API_SECOND)
-    set(M_API_SECOND 0x07300000)
-  endif()
-  _toolbox_flavour_sources(sources)
+  _toolbox_module_arguments(sources ${ARGN})
   set(t ${command}${M_TARGET_SUFFIX}_maci64)
   add_library(${t} MODULE ${sources} "${CMAKE_SOURCE_DIR}/gateway/version.cpp")
   _toolbox_common(${t})

@@ -28,12 +28,7 @@ else()
 endif()
 
 function(toolbox_module command)
-  cmake_parse_arguments(M "SPECIAL;UNINIT;VARIGEN;LINUX32" "API_SECOND;TARGET_SUFFIX"
-                        "SOURCES;DEFINES;LIBS;STANDIN_LIBS;OCTAVE_LIBS" ${ARGN})
-  if(NOT DEFINED M_API_SECOND)
-    set(M_API_SECOND 0x07300000)
-  endif()
-  _toolbox_flavour_sources(sources)
+  _toolbox_module_arguments(sources ${ARGN})
   set(t ${command}${M_TARGET_SUFFIX}_matlab)
   # libmx and libmex alone of the installation's libraries, not the C++
   # engine and data-array libraries that matlab_add_mex would add.

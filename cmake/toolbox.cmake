@@ -58,19 +58,25 @@ function(_toolbox_common target)
                         VISIBILITY_INLINES_HIDDEN ON)
 endfunction()
 
-function(toolbox_module command)
+# Inside a toolbox_module of any flavour: its arguments as M_*, and in `out`
+# the sources of the module, the command's own and the libraries it compiles in.
+macro(_toolbox_module_arguments out)
   cmake_parse_arguments(M "SPECIAL;UNINIT;VARIGEN;LINUX32" "API_SECOND;TARGET_SUFFIX"
                         "SOURCES;DEFINES;LIBS;STANDIN_LIBS;OCTAVE_LIBS" ${ARGN})
   if(NOT DEFINED M_API_SECOND)
     set(M_API_SECOND 0x07300000)
   endif()
-  set(sources ${M_SOURCES})
+  set(${out} ${M_SOURCES})
   if(M_SPECIAL)
-    list(APPEND sources "${CMAKE_SOURCE_DIR}/special/special.cpp")
+    list(APPEND ${out} "${CMAKE_SOURCE_DIR}/special/special.cpp")
   endif()
   if(M_UNINIT)
-    list(APPEND sources "${CMAKE_SOURCE_DIR}/gateway/uninit.cpp")
+    list(APPEND ${out} "${CMAKE_SOURCE_DIR}/gateway/uninit.cpp")
   endif()
+endmacro()
+
+function(toolbox_module command)
+  _toolbox_module_arguments(sources ${ARGN})
   set(base "${command}${M_TARGET_SUFFIX}")
 
   # Stand-in host, 64-bit sizes: the counterpart of the platform builds.

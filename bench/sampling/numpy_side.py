@@ -23,12 +23,12 @@ def times(f):
     return fresh, statistics.median(reused)
 
 
-def values(rng, spec, draws, whole=False):
+def values(rng, point, draws, whole=False):
     """A scalar, or one value per draw uniform in "lo:hi"."""
-    if ":" not in spec:
-        v = float(spec)
+    if ":" not in point:
+        v = float(point)
         return int(v) if whole else v
-    lo, hi = (float(x) for x in spec.split(":"))
+    lo, hi = (float(x) for x in point.split(":"))
     v = lo + (hi - lo) * rng.random(draws)
     return np.rint(v).astype(np.int64) if whole else v
 

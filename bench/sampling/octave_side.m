@@ -53,12 +53,12 @@ function octave_side (points_file)
 endfunction
 
 ## A scalar, or one value per draw uniform in "lo:hi" (rounded for counts).
-function v = values (spec, draws, whole)
-  if (isempty (strfind (spec, ":")))
-    v = str2double (spec);
+function v = values (point, draws, whole)
+  if (isempty (strfind (point, ":")))
+    v = str2double (point);
     return;
   endif
-  r = str2double (strsplit (spec, ":"));
+  r = str2double (strsplit (point, ":"));
   v = r(1) + (r(2) - r(1)) * rand (1, draws);
   if (whole)
     v = round (v);
