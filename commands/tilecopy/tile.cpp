@@ -17,6 +17,9 @@ constexpr std::uint64_t kLinearFrom = 1024;
 // memory. Below kFarBlock the block is repeated whole.
 constexpr std::uint64_t kFarBlock = std::uint64_t{1} << 21;
 constexpr std::uint64_t kNearSlice = std::uint64_t{1} << 18;
+// Slices thinner than a cache line cost more as copies of their own than the
+// block repeated whole.
+constexpr std::uint64_t kThinSlice = 64;
 
 }  // namespace
 
@@ -50,7 +53,7 @@ void tilecopy(void* destination, const void* source, std::uint64_t k, const std:
     return;
   }
   const std::uint64_t slice = T[k - 2], block = s[k - 1] * slice;
-  if (r[k - 1] > 1 && block >= kFarBlock && slice <= kNearSlice) {
+  if (r[k - 1] > 1 && block >= kFarBlock && slice >= kThinSlice && slice <= kNearSlice) {
     for (std::uint64_t i = 0; i < s[k - 1]; ++i) {  // each slice tiled below, then repeated at once
       unsigned char* made = d + i * slice;
       tilecopy(made, src + i * S[k - 2], k - 1, T, S, s, r);

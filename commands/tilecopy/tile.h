@@ -23,8 +23,8 @@ void memrep(void* block, std::uint64_t size, std::uint64_t count);
 // dimensions of source (S[k-1] bytes). The two buffers do not overlap; k is
 // at least 1 and only table entries 0..k-1 are read. The recursion goes one
 // level down per dimension, passing over the dimensions of one slice repeated
-// once, which add no copy. A level of at least 2 MiB made of slices of at most
-// 256 KiB repeats each slice as soon as it is made; any other level repeats
-// its block whole, by memrep.
+// once, which add no copy. A level of at least 2 MiB made of slices of 64
+// bytes to 256 KiB repeats each slice as soon as it is made; any other level
+// repeats its block whole, by memrep.
 void tilecopy(void* destination, const void* source, std::uint64_t k, const std::uint64_t* T,
               const std::uint64_t* S, const std::uint64_t* s, const std::uint64_t* r);

@@ -220,6 +220,18 @@ TEST(Tilecopy, LevelsOfLargeBlocksRepeatEachSliceAsItIsMade) {
     EXPECT_EQ(g_copies[static_cast<std::size_t>(2 * i)], (Copy{i * 1024, f + i * 1024, 1024}));
     EXPECT_EQ(g_copies[static_cast<std::size_t>(2 * i + 1)], (Copy{block + i * 1024, i * 1024, 1024}));
   }
+
+  // Slices thinner than a cache line (a 2 MiB row of 8-byte columns): the
+  // block is repeated whole, not slice by slice.
+  const std::vector<unsigned char> row = random_bytes(8 * 262144);
+  std::vector<unsigned char> out(2 * row.size() + kGuard, kUnwritten);
+  const std::vector<std::uint64_t> rsz{8, 262144}, rS{8, 8 * 262144}, rT{8, 2 * 8 * 262144};
+  g_copies.clear();
+  g_base = out.data();
+  tilecopy(out.data(), row.data(), 2, rT.data(), rS.data(), rsz.data(), r.data());
+  g_base = nullptr;
+  ASSERT_EQ(g_copies.size(), 262144u + 1);
+  EXPECT_EQ(g_copies.back(), (Copy{8 * 262144, 0, 8 * 262144}));
 }
 
 TEST(Tilecopy, AZeroSourceDimensionWritesNothing) {
