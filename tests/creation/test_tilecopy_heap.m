@@ -25,7 +25,7 @@
 %!          "empty",                 2000, 8, @() tilecopy (zeros (0, 3), 2, 2);
 %!          "refused: no rows",      2000, 8, @() refused (@() tilecopy (1, zeros (0, 3)));
 %!          "refused: too large",    2000, 8, @() refused (@() tilecopy (1, -1));
-%!          "refused: cannot allocate", 2000, 8, @() refused (@() tilecopy (1 + 1i, 2^18, 2^16))};
+%!          "refused: cannot allocate", 2000, 8, @() refused (@() tilecopy (1 + 1i, 2^24, 2^22))};
 %! leaks = "";
 %! for i = 1:rows (cases)
 %!   [name, calls, limit, f] = cases{i, :};
