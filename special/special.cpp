@@ -989,9 +989,16 @@ bool has_avx() {
   return available;
 }
 
+// The library's own logarithm gives the platform's bits only where the
+// platform's log keeps the documented bound that its certainty test allows
+// for: glibc's. Elsewhere (the macOS builds) the lanes take the platform's log.
 bool has_avx2_fma() {
+#if defined(__GLIBC__)
   static const bool available = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
   return available;
+#else
+  return false;
+#endif
 }
 #endif
 
