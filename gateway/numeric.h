@@ -70,10 +70,9 @@ inline bool with_first_element(const mxArray* a, F&& f) {
     f(mxGetChars(a)[0]);
     return true;
   }
-  const void* data = mxGetData(a);
-  return dispatch_numeric(c, [&](auto* tag) {
+  return dispatch_numeric(c, [&](auto* tag) {  // no data request for other classes (see data.h)
     using T = std::remove_pointer_t<decltype(tag)>;
-    f(stored ? static_cast<const T*>(data)[0] : T{});
+    f(stored ? static_cast<const T*>(mxGetData(a))[0] : T{});
   });
 }
 

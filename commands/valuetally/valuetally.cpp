@@ -305,16 +305,9 @@ bool tally_growing(const T* x, std::uint64_t count, mxArray* plhs[]) {
 // one by the count conversion, an integer, logical or character one as its value
 // widened to 64 bits.
 std::uint64_t width_from(const mxArray* n) {
-  if (mxIsSparse(n) && mxGetJc(n)[1] == 0) return 0;  // a 1-by-1 sparse zero stores nothing
-  const mxClassID cls = mxGetClassID(n);
-  if (cls == mxLOGICAL_CLASS) return static_cast<std::uint64_t>(mxGetLogicals(n)[0]);
-  if (cls == mxCHAR_CLASS) return static_cast<std::uint64_t>(mxGetChars(n)[0]);
-  if (!toolbox::is_numeric_class(cls)) mexErrMsgTxt("n is not a supported type");
   std::uint64_t width = 0;
-  toolbox::dispatch_numeric(cls, [&](auto* tag) {
-    using T = std::remove_pointer_t<decltype(tag)>;
-    width = value_of(static_cast<const T*>(mxGetData(n))[0]);
-  });
+  if (!toolbox::with_first_element(n, [&](auto e) { width = value_of(e); }))
+    mexErrMsgTxt("n is not a supported type");
   return width;
 }
 
