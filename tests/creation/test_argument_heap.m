@@ -7,23 +7,16 @@
 
 %!test
 %! z = complex ([0.5; 0.5], 0);
-%! cases = {"logfact of a range",            @() logfact (1:3);
-%!          "logfact of a complex array",    @() logfact ([1 2] + 1i);
-%!          "trigamma of a range",           @() trigamma (1:3);
-%!          "tetragamma of a diagonal matrix", @() tetragamma (eye (2));
-%!          "shapedraw of a range",          @() shapedraw (1:3);
-%!          "successdraw, range of counts",  @() successdraw (0.5, 1:3);
-%!          "successdraw, complex p",        @() successdraw ([0.5 0.5] + 0i, [2 3]);
-%!          "urncounts, complex p",          @() urncounts (z, 10);
-%!          "fwdsubst, diagonal T",          @() fwdsubst (eye (2), [1; 2]);
-%!          "backsubst, range b",            @() backsubst (2, 1:3);
-%!          "tilecopy, range of counts",     @() tilecopy (1, 1:2)};
-%! leaks = "";
-%! for i = 1:rows (cases)
-%!   [name, f] = cases{i, :};
-%!   grown = growth_per_call (f, 2000);
-%!   if (grown >= 8)
-%!     leaks = [leaks sprintf("\n  %s: %.1f bytes a call stay behind", name, grown)];
-%!   endif
-%! endfor
+%! cases = {"logfact of a range", 2000, 8, @() logfact (1:3);
+%!          "logfact of a complex array", 2000, 8, @() logfact ([1 2] + 1i);
+%!          "trigamma of a range", 2000, 8, @() trigamma (1:3);
+%!          "tetragamma of a diagonal matrix", 2000, 8, @() tetragamma (eye (2));
+%!          "shapedraw of a range", 2000, 8, @() shapedraw (1:3);
+%!          "successdraw, range of counts", 2000, 8, @() successdraw (0.5, 1:3);
+%!          "successdraw, complex p", 2000, 8, @() successdraw ([0.5 0.5] + 0i, [2 3]);
+%!          "urncounts, complex p", 2000, 8, @() urncounts (z, 10);
+%!          "fwdsubst, diagonal T", 2000, 8, @() fwdsubst (eye (2), [1; 2]);
+%!          "backsubst, range b", 2000, 8, @() backsubst (2, 1:3);
+%!          "tilecopy, range of counts", 2000, 8, @() tilecopy (1, 1:2)};
+%! leaks = calls_leaving_memory (cases);
 %! assert (isempty (leaks), leaks);

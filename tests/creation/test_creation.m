@@ -131,12 +131,5 @@
 %!          "stopped: small",      2000, 8, @() stopped ("uncleared", 1, small);
 %!          "stopped: sparse",     200, 1000, @() stopped ("sparse", v, [500 100]);
 %!          "stopped: complex sparse", 200, 1000, @() stopped ("sparse", complex (v, 1), [500 100])};
-%! leaks = "";
-%! for i = 1:rows (cases)
-%!   [name, calls, limit, f] = cases{i, :};
-%!   grown = growth_per_call (f, calls);
-%!   if (grown >= limit)
-%!     leaks = [leaks sprintf("\n  %s: %.1f bytes a call stay behind", name, grown)];
-%!   endif
-%! endfor
+%! leaks = calls_leaving_memory (cases);
 %! assert (isempty (leaks), leaks);

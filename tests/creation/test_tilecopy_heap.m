@@ -26,12 +26,5 @@
 %!          "refused: no rows",      2000, 8, @() refused (@() tilecopy (1, zeros (0, 3)));
 %!          "refused: too large",    2000, 8, @() refused (@() tilecopy (1, -1));
 %!          "refused: cannot allocate", 2000, 8, @() refused (@() tilecopy (1 + 1i, 2^24, 2^22))};
-%! leaks = "";
-%! for i = 1:rows (cases)
-%!   [name, calls, limit, f] = cases{i, :};
-%!   grown = growth_per_call (f, calls);
-%!   if (grown >= limit)
-%!     leaks = [leaks sprintf("\n  %s: %.1f bytes a call stay behind", name, grown)];
-%!   endif
-%! endfor
+%! leaks = calls_leaving_memory (cases);
 %! assert (isempty (leaks), leaks);
