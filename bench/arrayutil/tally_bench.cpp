@@ -10,12 +10,12 @@
 #include <random>
 #include <vector>
 
+#include "bench/module_calls.h"
 #include "host/harness.h"
 
 namespace {
 
 constexpr std::size_t kCount = 10000000;
-using Entry = void (*)(int, mxArray**, int, const mxArray**);
 
 // Cases: 0 doubles in 1..1000, 1 the same with n = 1000, 2 int32 in 1..1000,
 // 3 doubles in 1..10^6.
@@ -37,7 +37,6 @@ const std::vector<T>& values(unsigned top) {
 
 void module_tally(benchmark::State& state) {
   static standin::Module valuetally(standin::module_path("valuetally"));
-  const Entry entry = reinterpret_cast<Entry>(valuetally.symbol("mexFunction"));
   const std::int64_t c = state.range(0);
   const unsigned top = top_of(c);
   standin::Array x = c == 2 ? standin::numeric<std::int32_t>({kCount, 1}, values<std::int32_t>(top))
@@ -45,14 +44,7 @@ void module_tally(benchmark::State& state) {
   standin::Array n = standin::scalar(top);
   std::vector<const mxArray*> args{x.get()};
   if (c == 1) args.push_back(n.get());
-  for (auto _ : state) {
-    standin::begin_call();
-    mxArray* out[1] = {nullptr};
-    entry(1, out, static_cast<int>(args.size()), args.data());
-    benchmark::DoNotOptimize(out[0]);
-    standin::end_call(nullptr, 0);
-  }
-  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kCount));
+  bench::time_module_calls(state, valuetally, args, kCount);
 }
 
 template <class T>

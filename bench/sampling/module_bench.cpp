@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "gateway/varigen.h"
+#include "bench/module_calls.h"
 #include "host/harness.h"
 
 namespace {
 
 constexpr std::size_t kCount = 1 << 20;
 constexpr std::size_t kColumns = 1 << 16;
-using Entry = void (*)(int, mxArray**, int, const mxArray**);
 
 const standin::Module& module(const char* name) {
   static standin::Module successdraw(standin::module_path("successdraw"));
@@ -25,15 +25,7 @@ const standin::Module& module(const char* name) {
 }
 
 void call(benchmark::State& state, const char* name, std::vector<const mxArray*> args, std::size_t items) {
-  const Entry entry = reinterpret_cast<Entry>(module(name).symbol("mexFunction"));
-  for (auto _ : state) {
-    standin::begin_call();
-    mxArray* out[1] = {nullptr};
-    entry(1, out, static_cast<int>(args.size()), args.data());
-    benchmark::DoNotOptimize(out[0]);
-    standin::end_call(nullptr, 0);
-  }
-  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * items));
+  bench::time_module_calls(state, module(name), args, items);
 }
 
 template <class F>
