@@ -6,14 +6,17 @@
 // (so a negative integer is a huge v). A v of 0 or above n is refused.
 //
 // The counting reads x once, a block at a time: the block's slots (v - 1) are
-// formed side by side in 32 bits, then counted into integer tables in scratch
-// memory (four of them for narrow rows, so that a run of equal values does not
-// wait on its own stores), which are added into the row at the end. Without n
-// the tables grow with the largest slot seen, so that the maximum and the
-// counts come from that one reading; an element that the tables cannot take
-// (v of 0, of 2^31 or more, or a row too wide for them) sends the call back to
-// the two readings in order: the maximum, then the count into the row.
+// formed side by side in 32 bits together with their largest, then counted
+// into integer tables in scratch memory (two of them for narrow rows, so that
+// a run of equal values does not wait on its own stores), which are added into
+// the row at the end. A block is counted only once its largest slot is known
+// to fit, so the counting itself tests nothing. Without n the tables grow with
+// the largest slot seen, so that the maximum and the counts come from that one
+// reading; an element that the tables cannot take (v of 0, of 2^31 or more, or
+// a row too wide for them) sends the call back to the two readings in order:
+// the maximum, then the count into the row.
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
 
 #if defined(__SSE2__)
@@ -30,7 +33,7 @@ namespace {
 // other v gives kNoSlot or more, at or above every width this road serves.
 constexpr std::uint32_t kNoSlot = 0x7FFFFFFF;
 constexpr std::uint32_t kBlock = 256;        // elements whose slots are formed at a time
-constexpr std::uint64_t kFourTables = 4096;  // widest row that gets four tables
+constexpr std::uint64_t kTwoTables = 2048;  // widest row that gets two tables
 
 template <class T>
 std::uint64_t value_of(T e) {
@@ -55,58 +58,100 @@ std::uint32_t slot_of(T e) {
   }
 }
 
-// The slots of len elements, a cache line of x at a time, each line with a
-// hint to fetch the line kAhead bytes further on: blocks of slots alternate
-// with counting, which would otherwise leave the reading of x waiting at every
-// page. Truncation to 32 bits in the vector unit gives 0x80000000 for NaN and
-// for every value out of its range, which becomes kNoSlot; values above -1 and
-// below 1 give 0 and wrap to 2^32 - 1.
-template <class T>
-void slots_of(const T* __restrict x, std::uint32_t len, std::uint32_t* __restrict s) {
-  constexpr std::uint32_t kLine = 64 / sizeof(T);
-  constexpr std::uintptr_t kAhead = 4096;
-  std::uint32_t k = 0;
-  for (; k + kLine <= len; k += kLine) {
-    __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(x + k) + kAhead));
 #if defined(__SSE2__)
-    const __m128i one = _mm_set1_epi32(1);
-    if constexpr (std::is_same_v<T, double>) {
-      for (std::uint32_t j = k; j < k + kLine; j += 4) {
-        const __m128i lo = _mm_cvttpd_epi32(_mm_loadu_pd(x + j)), hi = _mm_cvttpd_epi32(_mm_loadu_pd(x + j + 2));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(s + j), _mm_sub_epi32(_mm_unpacklo_epi64(lo, hi), one));
-      }
-      continue;
-    } else if constexpr (std::is_same_v<T, float>) {
-      for (std::uint32_t j = k; j < k + kLine; j += 4)
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(s + j), _mm_sub_epi32(_mm_cvttps_epi32(_mm_loadu_ps(x + j)), one));
-      continue;
-    }
-#endif
-    for (std::uint32_t j = k; j < k + kLine; ++j) s[j] = slot_of(x[j]);
-  }
-  for (; k < len; ++k) s[k] = slot_of(x[k]);
+// The largest of four unsigned 32-bit lanes, as SSE2 compares only signed
+// ones: both sides are kept with their top bit flipped, which turns the
+// unsigned order into the signed one.
+inline __m128i larger_flipped(__m128i flipped_max, __m128i slots) {
+  const __m128i flipped = _mm_xor_si128(slots, _mm_set1_epi32(INT32_MIN));
+  const __m128i greater = _mm_cmpgt_epi32(flipped, flipped_max);
+  return _mm_or_si128(_mm_and_si128(greater, flipped), _mm_andnot_si128(greater, flipped_max));
 }
 
-// Adds one count per slot into four tables in turn (they may be one table),
-// four slots to one bounds test. Returns the position of the first slot at or
-// above bound, or len; the slots before it are counted, those after it not.
+inline std::uint32_t largest_of_flipped(__m128i flipped_max) {
+  alignas(16) std::uint32_t lane[4];
+  _mm_store_si128(reinterpret_cast<__m128i*>(lane), flipped_max);
+  std::uint32_t top = 0;
+  for (std::uint32_t l : lane) top = (l ^ 0x80000000u) > top ? l ^ 0x80000000u : top;
+  return top;
+}
+
+// Four elements as 32-bit lanes, each as slot_of takes it before its - 1:
+// floating-point ones truncated, integer ones sign or zero extended.
+template <class T>
+__m128i four_values(const T* x) {
+  if constexpr (std::is_same_v<T, double>) {
+    return _mm_unpacklo_epi64(_mm_cvttpd_epi32(_mm_loadu_pd(x)), _mm_cvttpd_epi32(_mm_loadu_pd(x + 2)));
+  } else if constexpr (std::is_same_v<T, float>) {
+    return _mm_cvttps_epi32(_mm_loadu_ps(x));
+  } else {
+    __m128i v;
+    if constexpr (sizeof(T) == 1) {
+      std::int32_t bytes;
+      std::memcpy(&bytes, x, sizeof bytes);
+      v = _mm_cvtsi32_si128(bytes);
+    } else if constexpr (sizeof(T) == 2) {
+      v = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(x));
+    } else {
+      v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(x));
+    }
+    if constexpr (sizeof(T) == 1) {
+      v = std::is_signed_v<T> ? _mm_srai_epi32(_mm_unpacklo_epi16(_mm_unpacklo_epi8(v, v), _mm_unpacklo_epi8(v, v)), 24)
+                              : _mm_unpacklo_epi16(_mm_unpacklo_epi8(v, _mm_setzero_si128()), _mm_setzero_si128());
+    } else if constexpr (sizeof(T) == 2) {
+      v = std::is_signed_v<T> ? _mm_srai_epi32(_mm_unpacklo_epi16(v, v), 16) : _mm_unpacklo_epi16(v, _mm_setzero_si128());
+    }
+    return v;
+  }
+}
+#endif
+
+// The slots of len elements into s; returns the largest. A cache line of x at
+// a time, each line with a hint to fetch the line kAhead bytes further on:
+// blocks of slots alternate with counting, which would otherwise leave the
+// reading of x waiting at every page. Truncation to 32 bits in the vector unit
+// gives 0x80000000 for NaN and for every value out of its range, which becomes
+// kNoSlot; values above -1 and below 1 give 0 and wrap to 2^32 - 1. The 64-bit
+// integer classes, whose slots need a 64-bit comparison, go one by one.
+template <class T>
+std::uint32_t slots_of(const T* __restrict x, std::uint32_t len, std::uint32_t* __restrict s) {
+  constexpr std::uint32_t kLine = 64 / sizeof(T);
+  constexpr std::uintptr_t kAhead = 4096;
+  std::uint32_t top = 0;
+  std::uint32_t k = 0;
+#if defined(__SSE2__)
+  if constexpr (sizeof(T) <= 4 || std::is_same_v<T, double>) {
+    __m128i flipped_max = _mm_set1_epi32(INT32_MIN);  // 0, flipped
+    for (; k + kLine <= len; k += kLine) {
+      __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(x + k) + kAhead));
+      for (std::uint32_t j = k; j < k + kLine; j += 4) {
+        const __m128i slots = _mm_sub_epi32(four_values(x + j), _mm_set1_epi32(1));
+        flipped_max = larger_flipped(flipped_max, slots);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(s + j), slots);
+      }
+    }
+    top = largest_of_flipped(flipped_max);
+  }
+#endif
+  for (; k < len; ++k) {
+    s[k] = slot_of(x[k]);
+    top = s[k] > top ? s[k] : top;
+  }
+  return top;
+}
+
+// Adds one count per slot into two tables in turn (they may be one table);
+// every slot is within them.
 template <class C>
-std::uint32_t count_slots(const std::uint32_t* s, std::uint32_t len, std::uint32_t bound, C* t0, C* t1, C* t2,
-                          C* t3) {
+void count_slots(const std::uint32_t* s, std::uint32_t len, C* t0, C* t1) {
   std::uint32_t k = 0;
   for (; k + 4 <= len; k += 4) {
-    const std::uint32_t s0 = s[k], s1 = s[k + 1], s2 = s[k + 2], s3 = s[k + 3];  // before the stores, which may alias s
-    if ((s0 >= bound) | (s1 >= bound) | (s2 >= bound) | (s3 >= bound)) break;
-    t0[s0] += 1;
-    t1[s1] += 1;
-    t2[s2] += 1;
-    t3[s3] += 1;
-  }
-  for (; k < len; ++k) {
-    if (s[k] >= bound) return k;
     t0[s[k]] += 1;
+    t1[s[k + 1]] += 1;
+    t0[s[k + 2]] += 1;
+    t1[s[k + 3]] += 1;
   }
-  return len;
+  for (; k < len; ++k) t0[s[k]] += 1;
 }
 
 // Integer tables in scratch memory: `lanes` tables of `bins` counters, one
@@ -116,12 +161,16 @@ std::uint32_t* new_tables(std::uint64_t lanes, std::uint64_t bins) {
   return static_cast<std::uint32_t*>(mxCalloc(lanes * bins, sizeof(std::uint32_t)));
 }
 
-std::uint32_t* lane(std::uint32_t* tables, std::uint64_t lanes, std::uint64_t bins, std::uint64_t k) {
-  return tables + (k % lanes) * bins;
+std::uint64_t lanes_for(std::uint64_t bins) { return bins <= kTwoTables ? 2 : 1; }
+
+// Counts one block's slots into the tables, the first lane and the last.
+void count_in_tables(const std::uint32_t* s, std::uint32_t len, std::uint32_t* tables, std::uint64_t lanes,
+                     std::uint64_t bins) {
+  count_slots(s, len, tables, tables + (lanes - 1) * bins);
 }
 
 // Bin b summed over the lanes; exact, since every lane holds fewer than 2^32
-// counts and there are at most four.
+// counts and there are at most two.
 std::uint64_t total_of(const std::uint32_t* tables, std::uint64_t lanes, std::uint64_t bins, std::uint64_t b) {
   std::uint64_t sum = 0;
   for (std::uint64_t l = 0; l < lanes; ++l) sum += tables[l * bins + b];
@@ -134,9 +183,10 @@ void out_of_bounds(void* scratch) {
   mexErrMsgTxt("value out of bounds");
 }
 
-// Counts x into the row h of width w; the first element out of 1..w ends the
-// call. Rows no wider than x is long count in integer tables that are then
-// written into h; wider rows count in h itself.
+// Counts x into the row h of width w; an element out of 1..w ends the call
+// (the row is then the host's to discard, so its counts do not matter). Rows
+// no wider than x is long count in integer tables that are then written into
+// h; wider rows count in h itself.
 template <class T>
 void tally(const T* x, std::uint64_t count, std::uint64_t w, double* h) {
   if (w > kNoSlot) {  // a row of 2^31 entries or more: every slot in 64 bits
@@ -147,19 +197,17 @@ void tally(const T* x, std::uint64_t count, std::uint64_t w, double* h) {
     }
     return;
   }
-  const std::uint32_t bound = static_cast<std::uint32_t>(w);
   const bool tables_pay = count <= 0xFFFFFFFF && w > 0 && w <= count;
-  const std::uint64_t lanes = w <= kFourTables ? 4 : 1;
+  const std::uint64_t lanes = lanes_for(w);
   std::uint32_t* tables = tables_pay ? new_tables(lanes, w) : nullptr;
   std::uint32_t s[kBlock];
   for (std::uint64_t i = 0; i < count; i += kBlock) {
     const std::uint32_t len = count - i < kBlock ? static_cast<std::uint32_t>(count - i) : kBlock;
-    slots_of(x + i, len, s);
-    const std::uint32_t done =
-        tables ? count_slots(s, len, bound, lane(tables, lanes, w, 0), lane(tables, lanes, w, 1),
-                             lane(tables, lanes, w, 2), lane(tables, lanes, w, 3))
-               : count_slots(s, len, bound, h, h, h, h);
-    if (done < len) return out_of_bounds(tables);
+    if (slots_of(x + i, len, s) >= w) return out_of_bounds(tables);
+    if (tables)
+      count_in_tables(s, len, tables, lanes, w);
+    else
+      count_slots(s, len, h, h);
   }
   if (tables) {
     for (std::uint64_t b = 0; b < w; ++b) h[b] = static_cast<double>(total_of(tables, lanes, w, b));
@@ -259,29 +307,24 @@ double* create_row(mxArray* plhs[], std::uint64_t width) {
 template <class T>
 bool tally_growing(const T* x, std::uint64_t count, mxArray* plhs[]) {
   if (count > 0xFFFFFFFF) return false;
-  const std::uint64_t limit = count / 2 > kFourTables ? count / 2 : kFourTables;  // below kNoSlot: count < 2^32
-  std::uint64_t bins = 0, lanes = 4;
+  const std::uint64_t limit = count / 2 > kTwoTables ? count / 2 : kTwoTables;  // below kNoSlot: count < 2^32
+  std::uint64_t bins = 0, lanes = 2;
   std::uint32_t* tables = nullptr;
   std::uint32_t s[kBlock];
   for (std::uint64_t i = 0; i < count; i += kBlock) {
     const std::uint32_t len = count - i < kBlock ? static_cast<std::uint32_t>(count - i) : kBlock;
-    slots_of(x + i, len, s);
-    std::uint32_t k = 0;
-    for (;;) {
-      if (tables)
-        k += count_slots(s + k, len - k, static_cast<std::uint32_t>(bins), lane(tables, lanes, bins, 0),
-                         lane(tables, lanes, bins, 1), lane(tables, lanes, bins, 2), lane(tables, lanes, bins, 3));
-      if (k == len) break;
-      // s[k] does not fit: grow the tables to twice their width, or wider
-      // if s[k] needs it, and go on from s[k].
+    const std::uint32_t top = slots_of(x + i, len, s);
+    if (top >= bins) {
+      // The block holds a slot the tables do not reach: grow them to twice
+      // their width, or wider if that slot needs it.
       std::uint64_t wider = bins < 32 ? 64 : 2 * bins;
-      while (wider <= s[k]) wider *= 2;
+      while (wider <= top) wider *= 2;
       if (wider > limit) wider = limit;
-      if (s[k] >= wider) {  // kNoSlot is above every limit
+      if (top >= wider) {  // kNoSlot is above every limit
         if (tables) mxFree(tables);
         return false;
       }
-      const std::uint64_t wider_lanes = wider <= kFourTables ? 4 : 1;
+      const std::uint64_t wider_lanes = lanes_for(wider);
       std::uint32_t* grown = new_tables(wider_lanes, wider);
       if (tables) {
         for (std::uint64_t b = 0; b < bins; ++b)
@@ -292,6 +335,7 @@ bool tally_growing(const T* x, std::uint64_t count, mxArray* plhs[]) {
       bins = wider;
       lanes = wider_lanes;
     }
+    count_in_tables(s, len, tables, lanes, bins);
   }
   std::uint64_t width = bins;
   while (width > 0 && total_of(tables, lanes, bins, width - 1) == 0) --width;
