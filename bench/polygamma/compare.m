@@ -4,7 +4,8 @@
 ##   reused: calls whose memory the host reuses, ours and the peer's
 ##           alternating, the median of the ratios of each pair;
 ##   fresh:  every result kept until the round ends, so that each call writes
-##           pages the process has not touched before (median ratio);
+##           pages the process has not touched before (median ratio; the
+##           round played once untimed first);
 ##   floor:  logfact (x, 0), which adds no term: what a command pays the host
 ##           for taking the doubles in and handing a result of their size out.
 ## (Above 32 MB glibc maps each block afresh, so at 10^7 doubles even the
@@ -20,12 +21,20 @@ function [ours, peer] = reused_times (f, g, x, reps)
   endfor
 endfunction
 
+## The round is played twice and the second one timed. On a virtual machine
+## the first write to memory that the guest has not used before is paid to the
+## hypervisor, and a huge page (which the toolbox asks for on large results)
+## is the likelier to land there; the first round's results are freed before
+## the second, whose blocks are still mapped and faulted in afresh.
 function [ours, peer] = fresh_times (f, g, x, reps)
-  kept = cell (2, reps);
   ours = peer = zeros (reps, 1);
-  for k = 1:reps
-    tic; kept{1, k} = f (x); ours(k) = toc;
-    tic; kept{2, k} = g (x); peer(k) = toc;
+  for round = 1:2
+    kept = cell (2, reps);
+    for k = 1:reps
+      tic; kept{1, k} = f (x); ours(k) = toc;
+      tic; kept{2, k} = g (x); peer(k) = toc;
+    endfor
+    clear kept;
   endfor
 endfunction
 
