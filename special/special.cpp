@@ -888,6 +888,46 @@ __attribute__((target("avx2,fma"))) inline lane_mask logarithms_in_range(lanes x
   return (x >= tiny) & (x < top);
 }
 
+// The two halves of logfact's lanes for a group of four arguments: the series
+// and its quotient, which keep the divider busy, and the logarithms and the
+// final sum, which keep the other units busy. The element loop runs the first
+// half of the next group beside the second half of this one, so that both
+// kinds of work overlap; each lane still takes the same rounded steps. The
+// first half gives the argument w each lane computes with (an argument outside
+// the range stands in as 8), the quotient q, t = 5.5 + w and the lanes in range.
+__attribute__((always_inline, target("avx2,fma"))) inline void logfact_series(const double* in, lanes& w, lanes& q,
+                                                                             lanes& t, lane_mask& plain) {
+  const lanes stand_in = {8.0, 8.0, 8.0, 8.0};
+  lanes v;
+  std::memcpy(&v, in, sizeof v);
+  plain = logarithms_in_range(v);
+  w = plain ? v : stand_in;
+  lanes s;
+  lanczos_sum(w, s);
+  q = s / w;
+  t = 5.5 + w;
+}
+
+// The second half: the result into out, the logarithms and the quotient into
+// the block's tables, and the note of the lanes left to finish.
+__attribute__((always_inline, target("avx2,fma"))) inline void logfact_logarithms(
+    const lanes& w, const lanes& q, const lanes& t, const lane_mask& plain, double* out, double* log_t, double* log_q,
+    double* quotient, std::uint8_t& note) {
+  __m256d lo_t, lo_q;
+  const __m256d lt = log_lanes_parts(t, lo_t);
+  const __m256d lq = log_lanes_parts(q, lo_q);
+  const int certain_t = log_lanes_certain<false>(t, lt, lo_t);
+  const int certain_q = log_lanes_certain<false>(q, lq, lo_q);
+  lanes r;
+  lanczos_log_gamma(w, lanes(lt), lanes(lq), r);
+  std::memcpy(out, &r, sizeof r);
+  _mm256_store_pd(log_t, lt);
+  _mm256_store_pd(log_q, lq);
+  _mm256_store_pd(quotient, q);
+  const int beyond = _mm256_movemask_pd(_mm256_castsi256_pd(~plain));
+  note = static_cast<std::uint8_t>(~(certain_t | certain_q << 4) | beyond | beyond << 4);
+}
+
 // logfact's element loop with the library's own logarithm. The lanes keep
 // each element's two logarithms and its quotient for the block and note the
 // lanes they cannot finish (a nibble for each logarithm; both for an argument
@@ -896,7 +936,6 @@ __attribute__((target("avx2,fma"))) inline lane_mask logarithms_in_range(lanes x
 // scalar steps of the final sum, and an element outside the range takes the
 // scalar function.
 __attribute__((target("avx2,fma"))) void logfact_each_avx2(const double* n, double* x, std::uint64_t count) {
-  const lanes stand_in = {8.0, 8.0, 8.0, 8.0};
   alignas(32) double log_t[kBlock], log_q[kBlock], quotient[kBlock];
   alignas(8) std::uint8_t notes[kBlock / 4];  // bit k: log(5.5 + x) of lane k, bit 4 + k: log(s / x)
   for (std::uint64_t start = 0; start < count; start += kBlock) {
@@ -904,28 +943,22 @@ __attribute__((target("avx2,fma"))) void logfact_each_avx2(const double* n, doub
     const std::uint64_t whole = length & ~std::uint64_t{3};
     const double* in = n + start;
     double* out = x + start;
-    for (std::uint64_t i = 0; i < whole; i += 4) {
-      lanes v;
-      std::memcpy(&v, in + i, sizeof v);
-      const lane_mask plain = logarithms_in_range(v);
-      const lanes w = plain ? v : stand_in;
-      lanes s;
-      lanczos_sum(w, s);
-      const lanes q = s / w;
-      const lanes t = 5.5 + w;
-      __m256d lo_t, lo_q;
-      const __m256d lt = log_lanes_parts(t, lo_t);
-      const __m256d lq = log_lanes_parts(q, lo_q);
-      const int certain_t = log_lanes_certain<false>(t, lt, lo_t);
-      const int certain_q = log_lanes_certain<false>(q, lq, lo_q);
-      lanes r;
-      lanczos_log_gamma(w, lanes(lt), lanes(lq), r);
-      std::memcpy(out + i, &r, sizeof r);
-      _mm256_store_pd(log_t + i, lt);
-      _mm256_store_pd(log_q + i, lq);
-      _mm256_store_pd(quotient + i, q);
-      const int beyond = _mm256_movemask_pd(_mm256_castsi256_pd(~plain));
-      notes[i / 4] = static_cast<std::uint8_t>(~(certain_t | certain_q << 4) | beyond | beyond << 4);
+    if (whole > 0) {
+      lanes w, q, t;
+      lane_mask plain;
+      logfact_series(in, w, q, t, plain);
+      std::uint64_t i = 0;
+      for (; i + 4 < whole; i += 4) {
+        lanes next_w, next_q, next_t;
+        lane_mask next_plain;
+        logfact_series(in + i + 4, next_w, next_q, next_t, next_plain);
+        logfact_logarithms(w, q, t, plain, out + i, log_t + i, log_q + i, quotient + i, notes[i / 4]);
+        w = next_w;
+        q = next_q;
+        t = next_t;
+        plain = next_plain;
+      }
+      logfact_logarithms(w, q, t, plain, out + i, log_t + i, log_q + i, quotient + i, notes[i / 4]);
     }
     const std::uint64_t groups = whole / 4;
     std::memset(notes + groups, 0, (8 - groups % 8) % 8);  // the rest of the last eight
