@@ -67,7 +67,7 @@ void ours_log(benchmark::State& s) {
 }
 void glibc_log(benchmark::State& s) { run(s, [](double v) { return std::log(v); }); }
 
-#define LOOP(f) BENCHMARK(f)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(1.0)
+#define LOOP(f) BENCHMARK(f)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(0.3)
 LOOP(ours_trigamma);
 LOOP(octave_psi1);
 LOOP(ours_tetragamma);

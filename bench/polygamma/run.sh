@@ -14,8 +14,11 @@ octave-cli --norc --quiet --eval "addpath('$PWD/build/octave'); run('$PWD/bench/
 bench=build/cmake/default/bench/polygamma/polygamma_bench
 if [ -x "$bench" ]; then
   echo "-- element loops alone, preallocated buffers (set 0: uniform in (0, 100), set 1: log-uniform in (1e-10, 1e10)):"
-  "$bench" --benchmark_format=csv 2>/dev/null | awk -F, '
-    /^"(ours|octave|glibc)_/ { gsub(/"/, "", $1); split($1, p, "/"); t[p[1] "/" p[2]] = $4 }
+  # Seven repetitions of every loop, interleaved at random so that a slow
+  # spell of the machine falls on ours and the peers alike; the median of each.
+  "$bench" --benchmark_format=csv --benchmark_repetitions=7 --benchmark_enable_random_interleaving=true \
+    --benchmark_report_aggregates_only=true 2>/dev/null | awk -F, '
+    /^"(ours|octave|glibc)_.*_median"/ { gsub(/"/, "", $1); split($1, p, "/"); t[p[1] "/" p[2]] = $4 }
     END {
       set[0] = "uniform in (0, 100)"; set[1] = "log-uniform in (1e-10, 1e10)";
       m = split("trigamma:octave_psi1:Octave psi (1, x);" \
