@@ -63,7 +63,7 @@ build-maci64: deps
 
 # The Windows x64 modules, cross-built with mingw-w64 (build/win64), and the
 # stand-in host and unit suites for Windows; test-win64 runs the suites under
-# Wine alone (make test builds them).
+# Wine alone (make test runs them among the default suites).
 .PHONY: build-win64 test-win64
 build-win64: deps
 	cmake --preset win64
