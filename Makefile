@@ -17,6 +17,8 @@ DEBS := cmake ninja-build g++ make pkg-config binutils \
         gdb \
         clang-14 lld-14 llvm-14 libc++-14-dev libc++abi-14-dev \
         gnuplot-nox libclang-rt-14-dev valgrind
+# The Windows build and its runs under Wine (make build-win64, make test-win64).
+DEBS += mingw-w64 wine wine64 googletest libmpfr-dev
 
 OCTAVE := octave-cli --norc --no-history --quiet
 
@@ -59,6 +61,17 @@ build-maci64: deps
 	cmake --preset maci64
 	cmake --build --preset maci64
 
+# The Windows x64 modules, cross-built with mingw-w64 (build/win64), and the
+# stand-in host and unit suites for Windows; test-win64 runs the suites under
+# Wine alone (make test runs them among the default suites).
+.PHONY: build-win64 test-win64
+build-win64: deps
+	cmake --preset win64
+	cmake --build --preset win64
+
+test-win64: build-win64
+	ctest --preset win64
+
 # A stand-in MATLAB installation laid out from the stand-in host, for the
 # matlab preset: make matlab-root DIR=<folder> RELEASE=<release name, e.g. R2022a>
 # (ARCH=maci64: one of text stubs, for the matlab-maci64 preset)
@@ -70,7 +83,7 @@ matlab-root: build
 
 # Both runs, each shown as it goes and kept in build/ctest-<preset>.log, then one
 # closing line; a failed suite in either run fails the make.
-test: build build-sanitize build-maci64
+test: build build-win64 build-sanitize build-maci64
 	@status=0; passed=""; report=""; \
 	for preset in default sanitize; do \
 	  { ctest --preset $$preset 2>&1; echo $$? > build/ctest-$$preset.rc; } | tee build/ctest-$$preset.log; \

@@ -1,6 +1,13 @@
 #include "host/harness.h"
 
+#if defined(_WIN32)
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#else
 #include <dlfcn.h>
+#endif
 
 #include <algorithm>
 
@@ -144,6 +151,30 @@ bool same_array(const mxArray* a, const mxArray* b) {
   return true;
 }
 
+#if defined(_WIN32)
+
+// A module's DLLs are looked for beside it first, as the host loads modules.
+Module::Module(const std::string& path) : path_(path) {
+  std::string native = path;
+  std::replace(native.begin(), native.end(), '/', '\\');
+  HMODULE library = LoadLibraryExA(native.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+  if (!library) throw HostError("cannot load module " + path + ": error " + std::to_string(GetLastError()));
+  handle_ = library;
+  entry_ = reinterpret_cast<void (*)(int, mxArray**, int, const mxArray**)>(
+      reinterpret_cast<void*>(GetProcAddress(library, "mexFunction")));
+  if (!entry_) throw HostError("module " + path + " has no mexFunction");
+}
+
+Module::~Module() {
+  if (handle_) FreeLibrary(static_cast<HMODULE>(handle_));
+}
+
+void* Module::symbol(const char* name) const {
+  return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(handle_), name));
+}
+
+#else
+
 Module::Module(const std::string& path) : path_(path) {
   handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!handle_) throw HostError("cannot load module " + path + ": " + dlerror());
@@ -156,6 +187,8 @@ Module::~Module() {
 }
 
 void* Module::symbol(const char* name) const { return dlsym(handle_, name); }
+
+#endif
 
 CallResult Module::call(int nlhs, const std::vector<const mxArray*>& args) const {
   // Snapshots of the arguments, made outside the call, to tell whether the

@@ -149,7 +149,11 @@ std::string refusal_mismatch(const Module& module, int nlhs, const std::vector<c
 #if defined(TOOLBOX_STANDIN_DIR)
 // The stand-in module of a command, as the build puts it.
 inline std::string module_path(const std::string& command) {
+#if defined(_WIN32)
+  return std::string(TOOLBOX_STANDIN_DIR) + "/" + command + ".mexw64";
+#else
   return std::string(TOOLBOX_STANDIN_DIR) + "/" + command + ".mexa64";
+#endif
 }
 #endif
 

@@ -23,7 +23,13 @@ struct Build {
   const char* dimensions;  // the host operation through which rows is read
 };
 
-std::string linux_path() { return std::string(TOOLBOX_LINUX_DIR) + "/pairstore.mexa64"; }
+// The 32-bit build is Linux's alone.
+const Build kBuilds[] = {
+    {"dims64", module_path("pairstore"), "mxGetDimensions_730"},
+#if defined(TOOLBOX_LINUX_DIR)
+    {"linux", std::string(TOOLBOX_LINUX_DIR) + "/pairstore.mexa64", "mxGetDimensions_700"},
+#endif
+};
 
 class Pairstore : public ::testing::TestWithParam<Build> {
  protected:
@@ -226,9 +232,7 @@ TEST_P(Pairstore, RefusalsComeBeforeAnyWrite) {
     arrayutil::expect_refused(pairstore(), 0, c.args, c.message, std::to_string(c.args.size()) + " arguments");
 }
 
-INSTANTIATE_TEST_SUITE_P(Builds, Pairstore,
-                         ::testing::Values(Build{"dims64", module_path("pairstore"), "mxGetDimensions_730"},
-                                           Build{"linux", linux_path(), "mxGetDimensions_700"}),
+INSTANTIATE_TEST_SUITE_P(Builds, Pairstore, ::testing::ValuesIn(kBuilds),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Rows are counted in 32 bits: a first dimension beyond that is refused rather

@@ -118,7 +118,7 @@ TEST(KnownAnswers, BinomialStreams) {
       {"32-bit, BTRD, mirror", binomial32(2147483647, 0.6), {{0x4ccca551u, 0x4ccd063au, 0x4ccd99d7u, 0x4ccca687u}, 0x996727876fb2845eu, 272458}},
       {"p per draw in [0.2, 0.4], n 100", [](long i) { return BinoRand(100, 0.2 + 0.2 * ((i * 7919) % 1000) / 1000.0); }, {{0x16u, 0x28u, 0x23u, 0x2du}, 0xf5d89266590feb7u, 383654}},
       {"p per draw in [0.2, 0.4], n 10^6", [](long i) { return BinoRand(1000000, 0.2 + 0.2 * ((i * 7919) % 1000) / 1000.0); }, {{0x30e4fu, 0x5d853u, 0x59a99u, 0x55c8du}, 0x3d6d7b7f58bfcdf9u, 274457}},
-      {"p per draw in [0.001, 0.05], n 200", [](long i) { return BinoRand(200, 0.001 + 0.049 * ((i * 104729) % 997) / 997.0); }, {{0x0u, 0x0u, 0x1u, 0x0u}, 0x747f207acef5e7b1u, 200000}},
+      {"p per draw in [0.001, 0.05], n 200", [](long i) { return BinoRand(200, 0.001 + 0.049 * ((i * std::int64_t{104729}) % 997) / 997.0); }, {{0x0u, 0x0u, 0x1u, 0x0u}, 0x747f207acef5e7b1u, 200000}},
       {"n per draw in [50, 150], p 0.3", [](long i) { return BinoRand(50 + static_cast<std::uint64_t>((i * 31) % 101), 0.3); }, {{0x11u, 0x16u, 0x27u, 0x2fu}, 0xcbdd01f401fe17abu, 386276}},
       {"out of domain and certain", [](long i) {
          const double p[] = {0.0, 1.0, -1.0, std::numeric_limits<double>::quiet_NaN(), 2.0, 0.5};

@@ -1,0 +1,168 @@
+"""The Windows x64 modules of build/win64, read back with our own PE reader:
+
+    check_pe.py <build/win64> <platform/win64>
+
+Each <command>.mexw64 is a DLL for x86-64 that exports exactly mexFunction and
+mexfilerequiredapiversion, imports only from the host's DLLs (names that the
+project's .def files list) and the system's, and whose version query stores
+131450 and 0x07300000 (0 for pairstore) and nothing else; libvarigen.dll
+exports exactly what its .def lists."""
+import os
+import re
+import struct
+import sys
+
+MODULES = ["aliascheck", "backsubst", "drawstate", "fwdsubst", "logfact", "opcharge", "pairstore", "refillsparse",
+           "shapedraw", "successdraw", "tetragamma", "tilecopy", "trigamma", "urncounts", "valuetally"]
+SAMPLING = {"drawstate", "shapedraw", "successdraw", "urncounts"}
+SOLVES = {"fwdsubst", "backsubst"}
+SYSTEM = {"kernel32.dll", "msvcrt.dll"}
+failures = []
+
+
+def check(condition, message):
+    if not condition:
+        failures.append(message)
+
+
+class Pe:
+    def __init__(self, path):
+        with open(path, "rb") as f:
+            self.data = f.read()
+        d = self.data
+        if d[:2] != b"MZ":
+            raise ValueError(f"{path}: no MZ header")
+        pe = struct.unpack_from("<I", d, 0x3C)[0]
+        if d[pe:pe + 4] != b"PE\0\0":
+            raise ValueError(f"{path}: no PE signature")
+        self.machine, sections, _, _, _, optional_size, self.characteristics = struct.unpack_from("<HHIIIHH", d, pe + 4)
+        optional = pe + 24
+        self.magic = struct.unpack_from("<H", d, optional)[0]
+        count = struct.unpack_from("<I", d, optional + 108)[0]
+        self.directories = [struct.unpack_from("<II", d, optional + 112 + 8 * i) for i in range(count)]
+        self.sections = []
+        table = optional + optional_size
+        for i in range(sections):
+            _, vsize, vaddr, rsize, raw = struct.unpack_from("<8sIIII", d, table + 40 * i)
+            self.sections.append((vaddr, max(vsize, rsize), raw))
+
+    def offset(self, rva):
+        for vaddr, size, raw in self.sections:
+            if vaddr <= rva < vaddr + size:
+                return raw + rva - vaddr
+        raise ValueError(f"RVA {rva:#x} lies in no section")
+
+    def string(self, rva):
+        at = self.offset(rva)
+        return self.data[at:self.data.index(b"\0", at)].decode()
+
+    def exports(self):
+        """Exported name -> RVA of its code."""
+        rva, size = self.directories[0]
+        if not size:
+            return {}
+        fields = struct.unpack_from("<IIHHIIIIIII", self.data, self.offset(rva))
+        names, functions, name_rvas, ordinals = fields[7], fields[8], fields[9], fields[10]
+        out = {}
+        for i in range(names):
+            name = self.string(struct.unpack_from("<I", self.data, self.offset(name_rvas) + 4 * i)[0])
+            index = struct.unpack_from("<H", self.data, self.offset(ordinals) + 2 * i)[0]
+            out[name] = struct.unpack_from("<I", self.data, self.offset(functions) + 4 * index)[0]
+        return out
+
+    def imports(self):
+        """DLL name (lower case) -> set of imported names (or #ordinals)."""
+        rva, size = self.directories[1]
+        out = {}
+        at = self.offset(rva)
+        while True:
+            lookup, _, _, name, first = struct.unpack_from("<IIIII", self.data, at)
+            if not (lookup or name or first):
+                return out
+            names = out.setdefault(self.string(name).lower(), set())
+            thunk = self.offset(lookup or first)
+            while True:
+                entry = struct.unpack_from("<Q", self.data, thunk)[0]
+                if not entry:
+                    break
+                names.add(f"#{entry & 0xFFFF}" if entry >> 63 else self.string((entry & 0x7FFFFFFF) + 2))
+                thunk += 8
+            at += 20
+
+
+def def_exports(path):
+    """The names after EXPORTS in a .def file."""
+    names, listing = set(), False
+    with open(path) as f:
+        for line in f:
+            line = line.split(";")[0].strip()
+            if line == "EXPORTS":
+                listing = True
+            elif listing and line:
+                names.add(line.split()[0])
+    return names
+
+
+def version_stores(pe, rva):
+    """The immediates that the version query stores through its first and
+    second arguments (rcx, rdx), read from its machine code up to its ret;
+    None when it does anything else."""
+    code = pe.data[pe.offset(rva):pe.offset(rva) + 64]
+    stores, at = {}, 0
+    while at < len(code):
+        if code[at] == 0xC3:
+            return stores
+        if code[at] == 0xC7 and code[at + 1] in (0x01, 0x02):  # movl $imm32, (%rcx) / (%rdx)
+            stores["rcx" if code[at + 1] == 0x01 else "rdx"] = struct.unpack_from("<I", code, at + 2)[0]
+            at += 6
+        else:
+            return None
+    return None
+
+
+def main(out_dir, def_dir):
+    host = {dll: def_exports(os.path.join(def_dir, dll[:-4] + ".def"))
+            for dll in ("libmx.dll", "libmex.dll", "libmwblas.dll", "libvarigen.dll")}
+    for command in MODULES:
+        path = os.path.join(out_dir, command + ".mexw64")
+        if not os.path.exists(path):
+            check(False, f"{command}: {path} is missing")
+            continue
+        pe = Pe(path)
+        check(pe.machine == 0x8664 and pe.magic == 0x20B, f"{command}: not a PE32+ image for x86-64")
+        check(pe.characteristics & 0x2000, f"{command}: not a DLL")
+        exports = pe.exports()
+        check(set(exports) == {"mexFunction", "mexfilerequiredapiversion"}, f"{command}: exports {sorted(exports)}")
+        imports = pe.imports()
+        allowed = SYSTEM | {"libmx.dll", "libmex.dll"} | ({"libvarigen.dll"} if command in SAMPLING else set()) | \
+            ({"libmwblas.dll"} if command in SOLVES else set())
+        check(set(imports) <= allowed, f"{command}: imports from {sorted(set(imports) - allowed)}")
+        check("libmx.dll" in imports, f"{command}: imports nothing from libmx.dll")
+        if command in SOLVES:
+            check(imports.get("libmwblas.dll") == {"dtrsm_"}, f"{command}: takes {imports.get('libmwblas.dll')} from libmwblas.dll")
+        for dll, names in imports.items():
+            if dll in host:
+                check(names <= host[dll], f"{command}: imports {sorted(names - host[dll])} that {dll[:-4]}.def does not list")
+        if "mexfilerequiredapiversion" in exports:
+            second = 0 if command == "pairstore" else 0x07300000
+            stores = version_stores(pe, exports["mexfilerequiredapiversion"])
+            check(stores == {"rcx": 131450, "rdx": second},
+                  f"{command}: the version query stores {stores}, not 131450 and {second:#x} alone")
+    varigen = os.path.join(out_dir, "libvarigen.dll")
+    if os.path.exists(varigen):
+        pe = Pe(varigen)
+        check(pe.characteristics & 0x2000 and pe.machine == 0x8664, "libvarigen.dll: not an x86-64 DLL")
+        check(set(pe.exports()) == host["libvarigen.dll"], f"libvarigen.dll: exports {sorted(pe.exports())}")
+        check(set(pe.imports()) <= SYSTEM, f"libvarigen.dll: imports from {sorted(pe.imports())}")
+    else:
+        check(False, f"{varigen} is missing")
+    for f in failures:
+        print("FAILED:", f)
+    if not failures:
+        print(f"{len(MODULES)} modules and libvarigen.dll: x86-64 DLLs, two exports each, imports from "
+              "libmx, libmex, libmwblas, libvarigen and the system alone, version query 131450 and 0x07300000")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1], sys.argv[2]))
