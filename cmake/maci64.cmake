@@ -18,7 +18,6 @@ function(toolbox_module command)
   set(t ${command}${M_TARGET_SUFFIX}_maci64)
   add_library(${t} MODULE ${sources} "${CMAKE_SOURCE_DIR}/gateway/version.cpp")
   _toolbox_common(${t})
-  _toolbox_cross_runtime(${t})
   # The host interface of the 64-bit forms, which the stand-in flavour shares.
   target_compile_definitions(${t} PRIVATE TOOLBOX_HOST_STANDIN TOOLBOX_API_SECOND=${M_API_SECOND} ${M_DEFINES})
   target_link_libraries(${t} PRIVATE "${TOOLBOX_STUB_DIR}/libmx.tbd" "${TOOLBOX_STUB_DIR}/libmex.tbd"
