@@ -23,7 +23,7 @@ DEBS := cmake ninja-build g++ make pkg-config binutils \
 
 OCTAVE := octave-cli --norc --no-history --quiet
 
-.PHONY: all deps build build-sanitize build-maci64 build-aarch64 matlab-root test test-aarch64 demo bench fuzz clean
+.PHONY: all deps build build-sanitize build-maci64 build-maca64 build-aarch64 matlab-root test test-aarch64 demo bench fuzz clean
 
 all: build
 
@@ -62,6 +62,11 @@ build-maci64: deps
 	cmake --preset maci64
 	cmake --build --preset maci64
 
+# The macOS arm64 modules, the same way (build/maca64).
+build-maca64: deps
+	cmake --preset maca64
+	cmake --build --preset maca64
+
 # The stand-in flavour and the unit suites for Linux aarch64, cross-built
 # with Debian's aarch64 compiler; CTest runs them under qemu-aarch64.
 build-aarch64: deps
@@ -82,7 +87,7 @@ matlab-root: build
 
 # Every run, each shown as it goes and kept in build/ctest-<preset>.log, then one
 # closing line that counts the suites skipped too; a failed suite fails the make.
-test: build build-sanitize build-maci64 build-aarch64
+test: build build-sanitize build-maci64 build-maca64 build-aarch64
 	@status=0; passed=""; report=""; \
 	for preset in default sanitize aarch64; do \
 	  { ctest --preset $$preset 2>&1; echo $$? > build/ctest-$$preset.rc; } | tee build/ctest-$$preset.log; \

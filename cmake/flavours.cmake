@@ -44,6 +44,6 @@ endif()
 
 if(TOOLBOX_MATLAB)
   include("${CMAKE_CURRENT_LIST_DIR}/matlab.cmake")
-elseif(TOOLBOX_MACI64)
+elseif(TOOLBOX_MACI64 OR TOOLBOX_MACA64)
   include("${CMAKE_CURRENT_LIST_DIR}/maci64.cmake")
 endif()
