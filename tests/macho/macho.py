@@ -36,6 +36,7 @@ class MachO:
         self.install_name = None
         self.min_macos = None
         self.sections = set()  # (segment, section)
+        self.section_headers = {}  # (segment, section) -> offset of its header in the file
         self.initialisers = set()  # (segment, section) of a type that dyld calls
         self.exports = set()
         self.imports = {}  # symbol -> library it binds to
@@ -56,6 +57,7 @@ class MachO:
                     flags = struct.unpack_from("<I", self.data, at + 72 + 80 * k + 64)[0]
                     name = (seg.rstrip(b"\0").decode(), sect.rstrip(b"\0").decode())
                     self.sections.add(name)
+                    self.section_headers[name] = at + 72 + 80 * k
                     if flags & 0xFF in INITIALISER_TYPES:
                         self.initialisers.add(name)
             elif cmd in (LC_LOAD_DYLIB, LC_ID_DYLIB):
@@ -97,6 +99,7 @@ class MachO:
         if chained:
             self.binds = self._chained_imports(*chained)
         self.trie_exports = self._read_trie(*exports_trie) if exports_trie else set()
+        self.export_trie, self.bind_opcodes = exports_trie, dyld_info[2:4] if dyld_info else None
 
     def _string(self, at):
         return self.data[at:self.data.index(b"\0", at)].decode()
