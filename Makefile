@@ -1,7 +1,9 @@
 # Short commands for users; CMake (presets, Ninja) does the building.
 #   make deps    install the Debian packages the toolbox needs (as root), or print the line that would
 #   make demo    build, then a short tour of every command in GNU Octave beside Octave's own functions
-#   make test    build, then every test suite, once more under AddressSanitizer and UBSan
+#   make test    build, then every test suite, once more under AddressSanitizer and UBSan,
+#                and the unit suites built for Linux aarch64 under qemu-aarch64
+#   make test-aarch64  the aarch64 build and its suites alone
 #   make bench   build, then the side-by-side benchmarks
 #   make package the Octave package build/numerictoolbox-<version>.tar.gz, for `pkg install`
 #   make install build, then install the Octave modules and help texts in one folder,
@@ -16,13 +18,14 @@ DEBS := cmake ninja-build g++ make pkg-config binutils \
         librandom123-dev libboost-math-dev libopenblas64-dev libgsl-dev python3-numpy \
         gdb \
         clang-14 lld-14 llvm-14 libc++-14-dev libc++abi-14-dev \
-        gnuplot-nox libclang-rt-14-dev valgrind
+        gnuplot-nox libclang-rt-14-dev valgrind \
+        g++-aarch64-linux-gnu qemu-user googletest
 # The Windows build and its runs under Wine (make build-win64, make test-win64).
-DEBS += mingw-w64 wine wine64 googletest libmpfr-dev
+DEBS += mingw-w64 wine wine64 libmpfr-dev
 
 OCTAVE := octave-cli --norc --no-history --quiet
 
-.PHONY: all deps build build-sanitize build-maci64 matlab-root test demo bench fuzz clean
+.PHONY: all deps build build-sanitize build-maci64 build-maca64 build-aarch64 matlab-root test test-aarch64 demo bench fuzz clean
 
 all: build
 
@@ -72,6 +75,20 @@ build-win64: deps
 test-win64: build-win64
 	ctest --preset win64
 
+# The macOS arm64 modules, the same way (build/maca64).
+build-maca64: deps
+	cmake --preset maca64
+	cmake --build --preset maca64
+
+# The stand-in flavour and the unit suites for Linux aarch64, cross-built
+# with Debian's aarch64 compiler; CTest runs them under qemu-aarch64.
+build-aarch64: deps
+	cmake --preset aarch64
+	cmake --build --preset aarch64
+
+test-aarch64: build-aarch64
+	ctest --preset aarch64
+
 # A stand-in MATLAB installation laid out from the stand-in host, for the
 # matlab preset: make matlab-root DIR=<folder> RELEASE=<release name, e.g. R2022a>
 # (ARCH=maci64: one of text stubs, for the matlab-maci64 preset)
@@ -81,24 +98,25 @@ matlab-root: build
 	cmake -DDIR="$(DIR)" -DRELEASE="$(RELEASE)" -DHOST_DIR="$(CURDIR)/build/host" $(if $(ARCH),-DARCH=$(ARCH)) \
 	      -P platform/matlab_root.cmake
 
-# Both runs, each shown as it goes and kept in build/ctest-<preset>.log, then one
-# closing line; a failed suite in either run fails the make.
-test: build build-win64 build-sanitize build-maci64
+# Every run, each shown as it goes and kept in build/ctest-<preset>.log, then one
+# closing line that counts the suites skipped too; a failed suite fails the make.
+test: build build-sanitize build-maci64 build-maca64 build-aarch64 build-win64
 	@status=0; passed=""; report=""; \
-	for preset in default sanitize; do \
+	for preset in default sanitize aarch64; do \
 	  { ctest --preset $$preset 2>&1; echo $$? > build/ctest-$$preset.rc; } | tee build/ctest-$$preset.log; \
 	  line=$$(grep -E 'tests passed, [0-9]+ tests? failed out of [0-9]+' build/ctest-$$preset.log | tail -n 1); \
 	  total=$$(echo "$$line" | sed -n 's/.* out of \([0-9]*\).*/\1/p'); \
 	  failed=$$(echo "$$line" | sed -n 's/.*passed, \([0-9]*\) tests\{0,1\} failed.*/\1/p'); \
-	  name=$$preset; [ $$preset = sanitize ] && name="under ASan/UBSan"; \
+	  name=$$preset; [ $$preset = sanitize ] && name="under ASan/UBSan"; [ $$preset = aarch64 ] && name="on aarch64"; \
 	  if [ "$$(cat build/ctest-$$preset.rc)" = 0 ] && [ -n "$$total" ]; then \
+	    skipped=$$(grep -c '(Skipped)$$' build/ctest-$$preset.log); [ "$$skipped" = 0 ] || name="$$name ($$skipped skipped)"; \
 	    passed="$$passed$${passed:+, }$$total $$name"; report="$$report$${report:+; }$$name: $$total passed"; \
 	  else \
 	    status=1; report="$$report$${report:+; }$$name: $${failed:-?} of $${total:-?} FAILED"; \
 	  fi; \
 	done; \
 	if [ $$status = 0 ]; then echo "all suites passed: $$passed"; else \
-	  echo "make test FAILED: $$report (logs: build/ctest-default.log, build/ctest-sanitize.log)"; exit 1; fi
+	  echo "make test FAILED: $$report (logs: build/ctest-default.log, build/ctest-sanitize.log, build/ctest-aarch64.log)"; exit 1; fi
 
 demo: build
 	$(OCTAVE) --eval "addpath(fullfile(pwd, 'build', 'octave')); run(fullfile(pwd, 'octave', 'demo.m'))"

@@ -27,18 +27,12 @@ function(_toolbox_varigen target out_dir)
   endif()
   set_target_properties(${target} PROPERTIES OUTPUT_NAME varigen CXX_VISIBILITY_PRESET hidden
                         VISIBILITY_INLINES_HIDDEN ON LIBRARY_OUTPUT_DIRECTORY "${out_dir}")
-  _toolbox_cross_runtime(${target})
   if(TOOLBOX_RANDOM123_DIR)
     target_include_directories(${target} SYSTEM PRIVATE "${TOOLBOX_RANDOM123_DIR}")
   endif()
 endfunction()
 
-# What a macOS image cross-built on Linux needs besides its own code: the
-# processor model that __builtin_cpu_supports reads, which compiler-rt
-# supplies on a Mac (an archive, so that only the images that ask take it).
 if(APPLE AND CMAKE_CROSSCOMPILING)
-  add_library(toolbox_cpu_model STATIC "${CMAKE_SOURCE_DIR}/platform/cpu_model.c")
-  set_target_properties(toolbox_cpu_model PROPERTIES C_VISIBILITY_PRESET hidden)
   # Random123 is headers alone, written for macOS too; the system root holds
   # no other headers of the build machine, so its folder is reached through a
   # folder of its own.
@@ -47,14 +41,9 @@ if(APPLE AND CMAKE_CROSSCOMPILING)
   file(MAKE_DIRECTORY "${TOOLBOX_RANDOM123_DIR}")
   file(CREATE_LINK "${_toolbox_random123}/Random123" "${TOOLBOX_RANDOM123_DIR}/Random123" SYMBOLIC)
 endif()
-function(_toolbox_cross_runtime target)
-  if(TARGET toolbox_cpu_model)
-    target_link_libraries(${target} PRIVATE toolbox_cpu_model)
-  endif()
-endfunction()
 
 if(TOOLBOX_MATLAB)
   include("${CMAKE_CURRENT_LIST_DIR}/matlab.cmake")
-elseif(TOOLBOX_MACI64)
+elseif(TOOLBOX_MACI64 OR TOOLBOX_MACA64)
   include("${CMAKE_CURRENT_LIST_DIR}/maci64.cmake")
 endif()

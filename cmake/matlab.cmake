@@ -36,9 +36,6 @@ function(toolbox_module command)
   if(M_VARIGEN)
     list(APPEND libs varigen_matlab)
   endif()
-  if(TARGET toolbox_cpu_model)  # see _toolbox_cross_runtime
-    list(APPEND libs toolbox_cpu_model)
-  endif()
   matlab_add_mex(NAME ${t} MODULE R2017b NO_IMPLICIT_LINK_TO_MATLAB_LIBRARIES OUTPUT_NAME ${command}
                  SRC ${sources} "${CMAKE_SOURCE_DIR}/gateway/version.cpp" LINK_TO ${libs})
   # The module answers the version query with the toolbox's own values, not

@@ -162,7 +162,7 @@ function(toolbox_unit_test name)
 endfunction()
 
 # The platform flavours (macOS cross-build, MATLAB) build their modules alone.
-if(TOOLBOX_MACI64 OR TOOLBOX_MATLAB)
+if(TOOLBOX_MACI64 OR TOOLBOX_MACA64 OR TOOLBOX_MATLAB)
   include("${CMAKE_CURRENT_LIST_DIR}/flavours.cmake")
 endif()
 if(TOOLBOX_WIN64)

@@ -12,6 +12,8 @@
 
 #if defined(__x86_64__)
 #include <immintrin.h>
+
+#include "platform/cpu_features.h"
 #endif
 
 namespace {
@@ -1018,7 +1020,7 @@ __attribute__((target("avx"))) void logfact_each_avx(const double* n, double* x,
   each_by_lanes<logfact, quotient_in_range, logfact_lanes>(n, x, count);
 }
 bool has_avx() {
-  static const bool available = __builtin_cpu_supports("avx");
+  static const bool available = toolbox_cpu::read_features().avx;
   return available;
 }
 
@@ -1027,7 +1029,10 @@ bool has_avx() {
 // for: glibc's. Elsewhere (the macOS builds) the lanes take the platform's log.
 bool has_avx2_fma() {
 #if defined(__GLIBC__)
-  static const bool available = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+  static const bool available = [] {
+    const toolbox_cpu::features f = toolbox_cpu::read_features();
+    return f.avx2 && f.fma;
+  }();
   return available;
 #else
   return false;

@@ -2,10 +2,12 @@
 #include "varigen/varigen.h"
 #include "varigen/generator.h"
 
-#include <Random123/philox.h>
+#include "varigen/philox.h"
 
 #if defined(__x86_64__)
 #include <immintrin.h>
+
+#include "platform/cpu_features.h"
 #endif
 
 namespace varigen {
@@ -84,7 +86,7 @@ __attribute__((target("avx2"))) void fill_blocks_avx2(std::uint64_t first_block,
 }
 
 bool use_avx2() {
-  static const bool available = __builtin_cpu_supports("avx2");
+  static const bool available = toolbox_cpu::read_features().avx2;
   return available;
 }
 #endif
@@ -99,6 +101,8 @@ void refill_words_by(bool vector_units) {
   if (vector_units && use_avx2())
     fill_blocks_avx2(first_block, key);
   else
+#else
+  (void)vector_units;  // no vector units here
 #endif
     fill_blocks_portable(first_block, key);
   generator.start = position & ~std::uint64_t{1};

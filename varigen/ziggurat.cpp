@@ -1,8 +1,9 @@
 // Normal and exponential deviates by the ziggurat method (Marsaglia and Tsang,
 // 2000), 256 layers of equal area v, each deviate from one 64-bit word in the
 // great majority of cases: bits 0-7 pick the layer, bit 8 the sign (normal),
-// bits 11-63 the position within the layer. The tables are built when the
-// library loads, from the published base r; every layer is tested exactly against the density,
+// bits 11-63 the position within the layer. The tables are constant data
+// (ziggurat_tables.inc, written by ziggurat_tables.py from the published bases
+// r); every layer is tested exactly against the density,
 // so the deviates are exact up to the rounding of the tables.
 #include "varigen/generator.h"
 
@@ -10,37 +11,7 @@
 
 namespace varigen {
 
-namespace {
-
-template <class Density, class Inverse>
-ziggurat_tables build_tables(double r, double v, Density density, Inverse inverse) {
-  ziggurat_tables t{};
-  t.x[0] = v / density(r);
-  t.x[1] = r;
-  for (int i = 1; i < kLayers - 1; ++i) t.x[i + 1] = inverse(v / t.x[i] + density(t.x[i]));
-  t.x[kLayers] = 0.0;
-  for (int i = 0; i <= kLayers; ++i) t.f[i] = density(t.x[i]);
-  for (int i = 0; i < kLayers; ++i) {
-    t.w[i] = t.x[i] * 0x1.0p-53;
-    t.k[i] = static_cast<std::uint64_t>(t.x[i + 1] / t.x[i] * 0x1.0p53);
-  }
-  return t;
-}
-
-}  // namespace
-
-const ziggurat_tables normal_table = [] {
-  const double r = 3.6541528853610088;
-  const double v = r * std::exp(-0.5 * r * r) + std::sqrt(M_PI / 2) * std::erfc(r / M_SQRT2);
-  return build_tables(
-      r, v, [](double x) { return std::exp(-0.5 * x * x); }, [](double y) { return std::sqrt(-2.0 * std::log(y)); });
-}();
-
-const ziggurat_tables exponential_table = [] {
-  const double r = 7.69711747013104972;
-  const double v = (r + 1.0) * std::exp(-r);
-  return build_tables(r, v, [](double x) { return std::exp(-x); }, [](double y) { return -std::log(y); });
-}();
+#include "varigen/ziggurat_tables.inc"
 
 double normal_beyond_the_layer(std::uint64_t bits) {
   const ziggurat_tables& t = normal_table;

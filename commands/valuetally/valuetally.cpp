@@ -115,11 +115,11 @@ __m128i four_values(const T* x) {
 // integer classes, whose slots need a 64-bit comparison, go one by one.
 template <class T>
 std::uint32_t slots_of(const T* __restrict x, std::uint32_t len, std::uint32_t* __restrict s) {
-  constexpr std::uint32_t kLine = 64 / sizeof(T);
-  constexpr std::uintptr_t kAhead = 4096;
   std::uint32_t top = 0;
   std::uint32_t k = 0;
 #if defined(__SSE2__)
+  constexpr std::uint32_t kLine = 64 / sizeof(T);
+  constexpr std::uintptr_t kAhead = 4096;
   if constexpr (sizeof(T) <= 4 || std::is_same_v<T, double>) {
     __m128i flipped_max = _mm_set1_epi32(INT32_MIN);  // 0, flipped
     for (; k + kLine <= len; k += kLine) {

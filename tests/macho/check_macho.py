@@ -1,10 +1,14 @@
 """The binary interface of the macOS modules and of libvarigen.dylib, read
-from the Mach-O files with our own reader (macho.py): file type and
-processor, exports, imports and the library each binds to, the libraries and
-run paths the loader is told of, and the two values the version query
-writes, read from its machine code.
+from the Mach-O files with our own reader (macho.py): file type, processor
+and system version, exports and imports both in the symbol table and as dyld
+reads them (the export trie, the bind opcodes), the library each import binds
+to, the libraries and run paths the loader is told of, that nothing runs at
+load or unload, and the two values the version query writes, read from its
+machine code. For arm64 also the ad hoc code signature (every page's hash
+recomputed), that no x86 code came in, and that the fixed arithmetic has no
+fused multiply-add.
 
-    check_macho.py <maci64 dir> <stand-in dir> <stub dir> <system stub dir> <host dir>
+    check_macho.py <maci64 or maca64 dir> <stand-in dir> <stub dir> <system stub dir> <host dir> [arm64]
 
 The stubs of the host's libraries are also held against the stand-in host's
 own libraries, so that they list no name the host does not offer.
@@ -16,27 +20,20 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "abi"))
 import macho  # noqa: E402
+from binary_checks import Tally, fused_multiply_adds  # noqa: E402
 
 maci64_dir, standin_dir, stub_dir, system_dir, host_dir = sys.argv[1:6]
-failures = []
-passed = 0
-
-
-def check(condition, what):
-    global passed
-    if condition:
-        passed += 1
-    else:
-        failures.append(what)
-        print("FAILED:", what)
+ARM64 = sys.argv[6:7] == ["arm64"]  # else x86_64
+SUFFIX, CPU = (".mexmaca64", macho.CPU_TYPE_ARM64) if ARM64 else (".mexmaci64", macho.CPU_TYPE_X86_64)
+MIN_MACOS = (11, 0, 0) if ARM64 else (10, 9, 0)
+tally = Tally()
+check = tally.check
 
 
 SAMPLING = {"successdraw", "urncounts", "shapedraw", "drawstate"}
 SOLVES = {"fwdsubst", "backsubst"}
-# The modules that compile in the special-function library, whose processor
-# model is filled in when the image loads, as the compiler's runtime does it.
-SPECIAL = {"logfact", "trigamma", "tetragamma", "successdraw", "urncounts", "shapedraw", "drawstate"}
 SIZED = ["mxGetNumberOfDimensions", "mxGetDimensions", "mxGetIr", "mxGetJc", "mxGetNzmax", "mxCreateDoubleMatrix",
          "mxCreateNumericMatrix", "mxCreateNumericArray", "mxCreateSparse", "mxCreateSparseLogicalMatrix",
          "mxCreateLogicalArray", "mxCreateCharArray", "mxCreateCellArray", "mxCreateStructArray", "mxGetCell",
@@ -54,38 +51,80 @@ SYSTEM = "/usr/lib/libSystem.B.dylib"
 CXX = "/usr/lib/libc++.1.dylib"  # guards of function-local statics, where a module has them
 
 
+OBJDUMP = shutil.which("llvm-objdump-14") or shutil.which("llvm-objdump")
+
+
+def disassembly(path, *options):
+    return subprocess.run([OBJDUMP, "-d", "--no-show-raw-insn", *options, path],
+                          capture_output=True, text=True, check=True).stdout
+
+
 def version_stores(path):
     """The immediates that _mexfilerequiredapiversion stores through its two
-    pointer arguments, and every instruction of its body."""
-    objdump = shutil.which("llvm-objdump-14") or shutil.which("llvm-objdump")
-    out = subprocess.run([objdump, "-d", "--no-show-raw-insn", "--disassemble-symbols=_mexfilerequiredapiversion",
-                          path], capture_output=True, text=True, check=True).stdout
-    body = [line.split("\t", 1)[-1].split("##")[0].strip() for line in out.splitlines()
-            if re.match(r"\s+[0-9a-f]+:", line)]
+    pointer arguments (by argument: 0 the first, 1 the second), and every
+    instruction of its body."""
+    out = disassembly(path, "--disassemble-symbols=_mexfilerequiredapiversion")
+    body = [re.sub(r"\s+", " ", line.split(":", 1)[1].split("##")[0].split("//")[0].strip())
+            for line in out.splitlines() if re.match(r"\s+[0-9a-f]+:", line)]
     body = body[:next((i + 1 for i, ins in enumerate(body) if ins.startswith("ret")), len(body))]
     stores = {}
+    if not ARM64:
+        for ins in body:
+            m = re.match(r"movl \$(0x[0-9a-f]+|\d+), \((%rdi|%rsi)\)$", ins)
+            if m:
+                stores[["%rdi", "%rsi"].index(m.group(2))] = int(m.group(1), 0)
+        return stores, body, sum(1 for ins in body if re.search(r", \(|, -?\d*\(%", ins))
+    registers = {"wzr": 0}  # w registers set by mov and movk, then stored through x0 and x1
     for ins in body:
-        m = re.match(r"movl\s+\$(0x[0-9a-f]+|\d+),\s+\((%rdi|%rsi)\)$", ins)
+        m = re.match(r"mov w(\d+), #(0x[0-9a-f]+|\d+)$", ins)
+        k = re.match(r"movk w(\d+), #(0x[0-9a-f]+|\d+), lsl #(16)$", ins)
+        st = re.match(r"str (w\d+|wzr), \[x([01])\]$", ins)
         if m:
-            stores[m.group(2)] = int(m.group(1), 0)
-    return stores, body
+            registers["w" + m.group(1)] = int(m.group(2), 0)
+        elif k:
+            r = "w" + k.group(1)
+            registers[r] = (registers.get(r, 0) & 0xFFFF) | int(k.group(2), 0) << 16
+        elif st and st.group(1) in registers:
+            stores[int(st.group(2))] = registers[st.group(1)]
+    return stores, body, sum(1 for ins in body if ins.startswith("st"))
+
+
+def check_loading(name, m):
+    """What every file shares: dyld reads the exports and binds that the symbol
+    table shows, each bound name is listed by its library's stub, nothing runs
+    at load or unload; on arm64 the signature holds and no x86 code came in."""
+    check(m.cputype == CPU, f"{name}: for {'arm64' if ARM64 else 'x86-64'} (cpu type {m.cputype:#x})")
+    check(m.min_macos == MIN_MACOS, f"{name}: for macOS {MIN_MACOS} or later ({m.min_macos})")
+    check(m.trie_exports == m.exports, f"{name}: the export trie has {sorted(m.trie_exports)}, "
+                                       f"the symbol table {sorted(m.exports)}")
+    check(m.binds == m.imports, f"{name}: dyld binds {m.binds}, the symbol table imports {m.imports}")
+    for symbol, library in sorted((m.binds or {}).items()):
+        check(library in stubs and symbol in stubs[library],
+              f"{name}: binds {symbol} from {library}, which does not list it")
+    initialisers = {s for s in m.sections if s[1] in ("__mod_init_func", "__mod_term_func", "__init_offsets")}
+    check(not initialisers and not m.initialisers and not m.routines,
+          f"{name}: runs code at load or unload ({sorted(initialisers | m.initialisers)}, routines {m.routines})")
+    if ARM64:
+        check(m.platform == macho.PLATFORM_MACOS, f"{name}: LC_BUILD_VERSION for macOS (platform {m.platform})")
+        check(not m.code_signature_problems(), f"{name}: code signature: {m.code_signature_problems()}")
+        x86 = sorted(s for s in m.symbols if re.search(r"avx|toolbox_cpu|cpu_model", s))
+        check(not x86, f"{name}: x86 code {x86}")
+        fused = fused_multiply_adds(disassembly(m.path))
+        check(not fused, f"{name}: fused multiply-adds in {fused}")
 
 
 commands = sorted(f[:-len(".mexa64")] for f in os.listdir(standin_dir) if f.endswith(".mexa64"))
 check(len(commands) == 15, f"the stand-in build has fifteen modules (found {len(commands)})")
 
 for command in commands:
-    path = os.path.join(maci64_dir, command + ".mexmaci64")
+    path = os.path.join(maci64_dir, command + SUFFIX)
     if not os.path.exists(path):
         check(False, f"{command}: {path} is missing")
         continue
     m = macho.MachO(path)
     check(m.filetype == macho.MH_BUNDLE, f"{command}: a bundle (file type {m.filetype})")
-    check(m.cputype == macho.CPU_TYPE_X86_64, f"{command}: for x86-64 (cpu type {m.cputype:#x})")
-    check(m.min_macos == (10, 9, 0), f"{command}: for macOS 10.9 or later ({m.min_macos})")
     check(m.exports == {"_mexFunction", "_mexfilerequiredapiversion"}, f"{command}: exports {sorted(m.exports)}")
-    initializers = {s for s in m.sections if s[1] in ("__mod_init_func", "__mod_term_func", "__init_offsets")}
-    check(not initializers or command in SPECIAL, f"{command}: runs code at load or unload ({sorted(initializers)})")
+    check_loading(command, m)
 
     expected = [MX, MEX] + ([BLAS] if command in SOLVES else []) + ([VARIGEN] if command in SAMPLING else [])
     if CXX in m.imports.values():
@@ -102,12 +141,11 @@ for command in commands:
         check(plain not in names, f"{command}: imports the plain {plain}, not its _730 form")
     check("mxGetDimensions_700" not in names, f"{command}: imports the 32-bit mxGetDimensions_700")
 
-    stores, body = version_stores(path)
+    stores, body, writes = version_stores(path)
     second = 0 if command == "pairstore" else 0x07300000
-    check(stores == {"%rdi": 131450, "%rsi": second},
+    check(stores == {0: 131450, 1: second},
           f"{command}: the version query writes {stores}, not 131450 and {second:#x}")
-    check(sum(1 for ins in body if re.search(r",\s+\(|,\s+-?\d*\(%", ins)) == 2,
-          f"{command}: the version query writes nothing but its two values: {body}")
+    check(writes == 2, f"{command}: the version query writes nothing but its two values: {body}")
 
 for library in ["mx", "mex", "mat"]:
     out = subprocess.run(["nm", "-D", "--defined-only", os.path.join(host_dir, f"lib{library}.so")],
@@ -118,11 +156,11 @@ for library in ["mx", "mex", "mat"]:
 
 varigen = macho.MachO(os.path.join(maci64_dir, "libvarigen.dylib"))
 check(varigen.filetype == macho.MH_DYLIB, f"libvarigen: a dylib (file type {varigen.filetype})")
-check(varigen.cputype == macho.CPU_TYPE_X86_64, "libvarigen: for x86-64")
 check(varigen.install_name == VARIGEN, f"libvarigen: install name {varigen.install_name}")
 check(varigen.exports == stubs[VARIGEN], f"libvarigen: exports {sorted(varigen.exports)}, its stub lists {sorted(stubs[VARIGEN])}")
 for symbol, library in sorted(varigen.imports.items()):
     check(library in stubs and symbol in stubs[library], f"libvarigen: imports {symbol} from {library}")
+check_loading("libvarigen", varigen)
 
-print(f"{passed} passed, {len(failures)} failed")
-sys.exit(1 if failures else 0)
+print(tally.summary())
+sys.exit(1 if tally.failures else 0)
