@@ -68,7 +68,8 @@ matlab-root: build
 	cmake -DDIR="$(DIR)" -DRELEASE="$(RELEASE)" -DHOST_DIR="$(CURDIR)/build/host" $(if $(ARCH),-DARCH=$(ARCH)) \
 	      -P platform/matlab_root.cmake
 
-# Both runs, each shown as it goes and kept in build/ctest-<preset>.log, then one
+# Both runs, each shown as it goes and kept in build/ctest-<preset>.log, then the
+# one-line reason of every suite that skipped itself (SKIPPED: ...) and one
 # closing line; a failed suite in either run fails the make.
 test: build build-sanitize build-maci64
 	@status=0; passed=""; report=""; \
@@ -77,8 +78,12 @@ test: build build-sanitize build-maci64
 	  line=$$(grep -E 'tests passed, [0-9]+ tests? failed out of [0-9]+' build/ctest-$$preset.log | tail -n 1); \
 	  total=$$(echo "$$line" | sed -n 's/.* out of \([0-9]*\).*/\1/p'); \
 	  failed=$$(echo "$$line" | sed -n 's/.*passed, \([0-9]*\) tests\{0,1\} failed.*/\1/p'); \
+	  skipped=$$(grep -c '(Skipped)$$' build/ctest-$$preset.log); \
 	  name=$$preset; [ $$preset = sanitize ] && name="under ASan/UBSan"; \
-	  if [ "$$(cat build/ctest-$$preset.rc)" = 0 ] && [ -n "$$total" ]; then \
+	  if [ $$skipped != 0 ]; then \
+	    grep -h '^SKIPPED: ' build/cmake/$$preset/Testing/Temporary/LastTest.log 2>/dev/null | sort -u; \
+	    name="$$name ($$skipped skipped)"; total=$$(( $${total:-0} - skipped )); fi; \
+	  if [ "$$(cat build/ctest-$$preset.rc)" = 0 ] && [ -n "$$line" ]; then \
 	    passed="$$passed$${passed:+, }$$total $$name"; report="$$report$${report:+; }$$name: $$total passed"; \
 	  else \
 	    status=1; report="$$report$${report:+; }$$name: $${failed:-?} of $${total:-?} FAILED"; \
