@@ -4,8 +4,8 @@
 #   make test    build, then every test suite, once more under AddressSanitizer and UBSan
 #   make bench   build, then the side-by-side benchmarks
 #   make package the Octave package build/numerictoolbox-<version>.tar.gz, for `pkg install`
-#   make install build, then install the Octave modules and help texts in one folder,
-#                $(PREFIX)/lib/numerictoolbox (PREFIX or CMAKE_INSTALL_PREFIX, default /usr/local)
+#   make install a release build, then install the Octave modules (stripped) and help texts in
+#                one folder, $(PREFIX)/lib/numerictoolbox (PREFIX or CMAKE_INSTALL_PREFIX, default /usr/local)
 #   make matlab-root DIR=<folder> RELEASE=<name>   a stand-in MATLAB installation for the matlab preset
 #   make fuzz    build, then fuzz every module (FUZZ_SECONDS, default 600, or FUZZ_RUNS inputs;
 #                FUZZ_JOBS processes), then check the Octave modules for leaks under valgrind
@@ -102,9 +102,11 @@ bench: build
 package:
 	sh package/make_package.sh build
 
+# A release build of its own, installed stripped; the tests keep the debug build.
 PREFIX ?= $(or $(CMAKE_INSTALL_PREFIX),/usr/local)
-install: build
-	cmake --install build/cmake/default --prefix "$(PREFIX)"
+install: deps
+	sh package/release_build.sh build/cmake/release
+	cmake --install build/cmake/release --strip --prefix "$(PREFIX)"
 
 fuzz: build
 	bash tests/fuzz/run.sh fuzz build/cmake/default/fuzz

@@ -2,7 +2,8 @@
 # make_package.sh [out-dir]: writes <out-dir>/<name>-<version>.tar.gz (default
 # out-dir: build/), an Octave package made from the tree's current sources.
 #
-#   DESCRIPTION COPYING INDEX NEWS   from package/ (DESCRIPTION dated here)
+#   DESCRIPTION COPYING INDEX NEWS   from package/ (DESCRIPTION dated here, NEWS
+#                                    followed by the README's stream notes)
 #   inst/<command>.m                 the help text of every command, followed by
 #                                    the %! tests of tests/octave/test_<command>.m
 #                                    and, as %!function blocks, the test helpers
@@ -27,7 +28,23 @@ rm -rf "$stage"
 mkdir -p "$pkg/inst" "$pkg/src"
 
 sed "s/@DATE@/$date/" "$here/DESCRIPTION.in" > "$pkg/DESCRIPTION"
-cp "$here/COPYING" "$here/INDEX" "$here/NEWS" "$pkg/"
+cp "$here/COPYING" "$here/INDEX" "$pkg/"
+
+# NEWS (`news numerictoolbox`) ends with the notes of every stream change, the
+# list between <!-- streams --> and <!-- /streams --> in the README.
+streams=$(sed -n '/^<!-- streams -->$/,/^<!-- \/streams -->$/p' "$root/README.md" | sed '1d;$d')
+if [ -z "$streams" ]; then
+  echo "make_package: README.md has no stream notes between <!-- streams --> and <!-- /streams -->" >&2
+  exit 1
+fi
+{
+  cat "$here/NEWS"
+  echo
+  echo " ** The same seed gives the same draws in every release, unless a note"
+  echo "    below says that a stream changed, and why. Stream changes:"
+  echo
+  printf '%s\n' "$streams" | sed 's/^/    /'
+} > "$pkg/NEWS"
 
 # The test helpers of tests/octave as %!function blocks: every function of the
 # file, its header comments dropped. Each function must close with endfunction.

@@ -2,8 +2,10 @@
 # pkg_route.sh <source root> <work dir> <octave>
 # The package as a user installs it: make_package.sh writes the tarball, and
 # Octave processes of their own, each pointed at a package prefix and package
-# lists inside <work dir> (HOME too), install it with `pkg install`, load it,
-# call every command and read its help (smoke_commands.m), run its demo and the
+# lists inside <work dir> (HOME too), install it with `pkg install` (which
+# shows a line per module built, and leaves stripped modules, 5 MB at most in
+# all: check_folder.sh), load it, call every command and read its help
+# (smoke_commands.m), show its NEWS with the stream notes, run its demo and the
 # %! tests it carries, unload it, and uninstall it, leaving nothing behind. No
 # library path is set: the modules must find libvarigen by themselves.
 set -eu
@@ -30,13 +32,31 @@ in_octave() {
       $2"
 }
 
-in_octave "install" "pkg install '$tarball'"
+# pkg runs the package's make with one job per processor that OMP_NUM_THREADS
+# allows; the build's line per module reaches stderr while pkg keeps stdout.
+export OMP_NUM_THREADS=4
+in_octave "install" "pkg install '$tarball'" 2> "$work/install.err"
+cat "$work/install.err"
+count=$(echo $commands | wc -w)
+built=$(grep -c "^numerictoolbox: built [a-z]* ([0-9]* of $count)$" "$work/install.err" || true)
+if [ "$built" != "$count" ]; then
+  echo "pkg_route: pkg install showed $built of $count modules built"; exit 1
+fi
+sh "$root/tests/package/check_folder.sh" "$folder"
 
 in_octave "load, call, help, demo" "
   pkg load $name;
   addpath ('$root/tests/package');
   smoke_commands ('$folder', '$root/package/INDEX');
   evalc ('${name}_demo ()');"
+
+# news shows the package's NEWS: every stream note of the README is in it.
+in_octave "news" "news ('$name')" > "$work/news.txt"
+notes=$(sed -n '/^<!-- streams -->$/,/^<!-- \/streams -->$/p' "$root/README.md" | grep -c '^- ' || true)
+shown=$(grep -c '^    - ' "$work/news.txt" || true)
+if [ "$notes" = 0 ] || [ "$shown" != "$notes" ]; then
+  cat "$work/news.txt"; echo "pkg_route: news $name shows $shown of the README's $notes stream notes"; exit 1
+fi
 
 in_octave "the %! tests of every command" "
   pkg load $name;
