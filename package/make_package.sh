@@ -8,9 +8,10 @@
 #                                    the %! tests of tests/octave/test_<command>.m
 #                                    and, as %!function blocks, the test helpers
 #                                    they call, so that `test <command>` runs them
-#   inst/xtilecopy.m                 the host-level side of tilecopy
+#   inst/xtilecopy.m                 the host-level side of tilecopy, with its tests
 #   inst/<name>_demo.m, inst/tour/   the demo (octave/demo.m as tour.m, so as not to
-#                                    shadow Octave's demo, and octave/demo/)
+#                                    shadow Octave's demo, and octave/demo/), each
+#                                    part with a smoke test of its own
 #   src/                             the sources the modules are built from and a
 #                                    Makefile that builds them with their CMake rules
 set -eu
@@ -77,15 +78,12 @@ $(cat "$helper")"
   echo $found
 }
 
-for help in "$root"/octave/help/*.m; do
-  command=$(basename "$help" .m)
-  if ! grep -qx " $command" "$here/INDEX"; then
-    echo "make_package: $command has a help text but no line in package/INDEX" >&2
-    exit 1
-  fi
-  tests="$root/tests/octave/test_$command.m"
+# inst/<name>.m: the file $1 followed by the %! tests of tests/octave/test_<name>.m.
+with_tests() {
+  base=$(basename "$1" .m)
+  tests="$root/tests/octave/test_$base.m"
   {
-    cat "$help"
+    cat "$1"
     if [ -f "$tests" ]; then
       echo
       for helper in $(helpers_of "$tests"); do
@@ -93,9 +91,19 @@ for help in "$root"/octave/help/*.m; do
       done
       grep '^%!' "$tests"
     fi
-  } > "$pkg/inst/$command.m"
+  } > "$pkg/inst/$base.m"
+}
+
+for help in "$root"/octave/help/*.m; do
+  command=$(basename "$help" .m)
+  if ! grep -qx " $command" "$here/INDEX"; then
+    echo "make_package: $command has a help text but no line in package/INDEX" >&2
+    exit 1
+  fi
+  with_tests "$help"
 done
-cp "$root/octave/xtilecopy.m" "$here/${name}_demo.m" "$pkg/inst/"
+with_tests "$root/octave/xtilecopy.m"
+cp "$here/${name}_demo.m" "$pkg/inst/"
 mkdir -p "$pkg/inst/tour"
 cp "$root/octave/demo.m" "$pkg/inst/tour/tour.m"
 cp -R "$root/octave/demo" "$pkg/inst/tour/"

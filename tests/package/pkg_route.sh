@@ -5,8 +5,8 @@
 # lists inside <work dir> (HOME too), install it with `pkg install` (which
 # shows a line per module built, and leaves stripped modules, 5 MB at most in
 # all: check_folder.sh), load it, call every command and read its help
-# (smoke_commands.m), show its NEWS with the stream notes, run its demo and the
-# %! tests it carries, unload it, and uninstall it, leaving nothing behind. No
+# (smoke_commands.m), show its NEWS with the stream notes, run `pkg test` (every
+# file with tests, all passing, the demo's smoke tests among them), unload it, and uninstall it, leaving nothing behind. No
 # library path is set: the modules must find libvarigen by themselves.
 set -eu
 root=$1
@@ -44,11 +44,10 @@ if [ "$built" != "$count" ]; then
 fi
 sh "$root/tests/package/check_folder.sh" "$folder"
 
-in_octave "load, call, help, demo" "
+in_octave "load, call, help" "
   pkg load $name;
   addpath ('$root/tests/package');
-  smoke_commands ('$folder', '$root/package/INDEX');
-  evalc ('${name}_demo ()');"
+  smoke_commands ('$folder', '$root/package/INDEX');"
 
 # news shows the package's NEWS: every stream note of the README is in it.
 in_octave "news" "news ('$name')" > "$work/news.txt"
@@ -58,19 +57,12 @@ if [ "$notes" = 0 ] || [ "$shown" != "$notes" ]; then
   cat "$work/news.txt"; echo "pkg_route: news $name shows $shown of the README's $notes stream notes"; exit 1
 fi
 
-in_octave "the %! tests of every command" "
-  pkg load $name;
-  failed = {};
-  for command = strsplit (strtrim ('$commands'))
-    [passed, total] = test (command{1}, 'quiet', stdout);
-    printf ('%s: %d of %d passed\n', command{1}, passed, total);
-    if (total == 0 || passed < total)
-      failed{end+1} = command{1};
-    endif
-  endfor
-  if (! isempty (failed))
-    error ('tests failed: %s', strjoin (failed, ' '));
-  endif"
+# pkg test: every .m file of the package carries tests, and they all pass.
+(cd "$work" && in_octave "pkg test" "pkg test $name") > "$work/pkg_test.txt"
+cat "$work/pkg_test.txt"
+grep -qE '^ +FAIL +0$' "$work/pkg_test.txt" || { echo "pkg_route: pkg test $name failed"; exit 1; }
+grep -qE '^0 \(of [0-9]+\) \.m files have no tests\.$' "$work/pkg_test.txt" ||
+  { echo "pkg_route: pkg test $name found files without tests"; exit 1; }
 
 in_octave "unload" "
   pkg load $name;
