@@ -6,8 +6,8 @@
 #   make test-aarch64  the aarch64 build and its suites alone
 #   make bench   build, then the side-by-side benchmarks
 #   make package the Octave package build/numerictoolbox-<version>.tar.gz, for `pkg install`
-#   make install build, then install the Octave modules and help texts in one folder,
-#                $(PREFIX)/lib/numerictoolbox (PREFIX or CMAKE_INSTALL_PREFIX, default /usr/local)
+#   make install a release build, then install the Octave modules (stripped) and help texts in
+#                one folder, $(PREFIX)/lib/numerictoolbox (PREFIX or CMAKE_INSTALL_PREFIX, default /usr/local)
 #   make matlab-root DIR=<folder> RELEASE=<name>   a stand-in MATLAB installation for the matlab preset
 #   make fuzz    build, then fuzz every module (FUZZ_SECONDS, default 600, or FUZZ_RUNS inputs;
 #                FUZZ_JOBS processes), then check the Octave modules for leaks under valgrind
@@ -98,8 +98,9 @@ matlab-root: build
 	cmake -DDIR="$(DIR)" -DRELEASE="$(RELEASE)" -DHOST_DIR="$(CURDIR)/build/host" $(if $(ARCH),-DARCH=$(ARCH)) \
 	      -P platform/matlab_root.cmake
 
-# Every run, each shown as it goes and kept in build/ctest-<preset>.log, then one
-# closing line that counts the suites skipped too; a failed suite fails the make.
+# Every run, each shown as it goes and kept in build/ctest-<preset>.log, then the
+# one-line reason of every suite that skipped itself (SKIPPED: ...) and one
+# closing line; a failed suite in any run fails the make.
 test: build build-sanitize build-maci64 build-maca64 build-aarch64 build-win64
 	@status=0; passed=""; report=""; \
 	for preset in default sanitize aarch64; do \
@@ -107,9 +108,12 @@ test: build build-sanitize build-maci64 build-maca64 build-aarch64 build-win64
 	  line=$$(grep -E 'tests passed, [0-9]+ tests? failed out of [0-9]+' build/ctest-$$preset.log | tail -n 1); \
 	  total=$$(echo "$$line" | sed -n 's/.* out of \([0-9]*\).*/\1/p'); \
 	  failed=$$(echo "$$line" | sed -n 's/.*passed, \([0-9]*\) tests\{0,1\} failed.*/\1/p'); \
+	  skipped=$$(grep -c '(Skipped)$$' build/ctest-$$preset.log); \
 	  name=$$preset; [ $$preset = sanitize ] && name="under ASan/UBSan"; [ $$preset = aarch64 ] && name="on aarch64"; \
-	  if [ "$$(cat build/ctest-$$preset.rc)" = 0 ] && [ -n "$$total" ]; then \
-	    skipped=$$(grep -c '(Skipped)$$' build/ctest-$$preset.log); [ "$$skipped" = 0 ] || name="$$name ($$skipped skipped)"; \
+	  if [ $$skipped != 0 ]; then \
+	    grep -h '^SKIPPED: ' build/cmake/$$preset/Testing/Temporary/LastTest.log 2>/dev/null | sort -u; \
+	    name="$$name ($$skipped skipped)"; total=$$(( $${total:-0} - skipped )); fi; \
+	  if [ "$$(cat build/ctest-$$preset.rc)" = 0 ] && [ -n "$$line" ]; then \
 	    passed="$$passed$${passed:+, }$$total $$name"; report="$$report$${report:+; }$$name: $$total passed"; \
 	  else \
 	    status=1; report="$$report$${report:+; }$$name: $${failed:-?} of $${total:-?} FAILED"; \
@@ -128,9 +132,11 @@ bench: build
 package:
 	sh package/make_package.sh build
 
+# A release build of its own, installed stripped; the tests keep the debug build.
 PREFIX ?= $(or $(CMAKE_INSTALL_PREFIX),/usr/local)
-install: build
-	cmake --install build/cmake/default --prefix "$(PREFIX)"
+install: deps
+	sh package/release_build.sh build/cmake/release
+	cmake --install build/cmake/release --strip --prefix "$(PREFIX)"
 
 fuzz: build
 	bash tests/fuzz/run.sh fuzz build/cmake/default/fuzz

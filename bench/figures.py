@@ -1,11 +1,14 @@
 #!/usr/bin/env python3
 """The figures of one `make bench` run, from build/bench/ratios.tsv (benchmark,
 call, peer, regime, ratio: one RATIO line of a benchmark per row): the data of
-the chart that chart.gp draws, and the README's figures section, rewritten
-between its markers.
+the two charts, every ratio (chart.gp) and one bar per command and regime
+against its host peer (glance.gp), bench/README.md's figures section with every
+ratio and the README's short table at a glance, each rewritten between its
+markers. Prints the number of rows of the two charts.
 
-    figures.py RATIOS CHART_DATA README
+    figures.py RATIOS DATA_DIR README BENCH_README
 """
+import functools
 import platform
 import re
 import subprocess
@@ -13,6 +16,23 @@ import sys
 
 REGIMES = ("reused", "fresh", "compute")
 FLOOR = "host floor"
+
+# At a glance: each command against its peer in the host (numpy's Generator for
+# the samplers, which Octave has no match for), from the benchmark that runs
+# its whole calls; a figure is the median over the benchmark's cases.
+GLANCE = (
+    ("logfact", "polygamma", "gammaln"),
+    ("trigamma", "polygamma", "psi (1, x)"),
+    ("tetragamma", "polygamma", "psi (2, x)"),
+    ("successdraw", "sampling", "numpy Generator.binomial"),
+    ("shapedraw", "sampling", "numpy Generator.standard_gamma"),
+    ("urncounts", "sampling", "numpy Generator.multinomial"),
+    ("tilecopy", "wholecall", "repmat"),
+    ("valuetally", "wholecall", "accumarray(x, 1)"),
+    ("refillsparse", "wholecall", "sparse(i, j, v, m, n)"),
+    ("fwdsubst", "trisolve", "Octave T\\b"),
+)
+WHOLE_CALLS = ("reused", "fresh")
 
 
 def read_ratios(path):
@@ -43,6 +63,67 @@ def write_chart_data(rows, path):
     return len(drawn)
 
 
+def glance(rows):
+    """Per command of GLANCE: its peer and, per regime of whole calls, the ratios
+    of its cases (empty where the regime is not measured)."""
+    out = []
+    for command, bench, peer in GLANCE:
+        cases = [r for (b, call, p), r in rows.items()
+                 if b == bench and p == peer and re.match(re.escape(command) + r"\b", call)]
+        if cases:
+            out.append((command, peer, {g: sorted(r[g] for r in cases if g in r) for g in WHOLE_CALLS}))
+    return out
+
+
+def shown(peer):
+    return peer.removeprefix("Octave ")  # "Octave T\b": the host's own backslash
+
+
+def median(values):
+    n = len(values)
+    return values[n // 2] if n % 2 else (values[n // 2 - 1] + values[n // 2]) / 2
+
+
+def write_glance_data(commands, path):
+    """One line per command: its position from the top, its label and its
+    median ratio in each regime of whole calls (NaN where not measured)."""
+    with open(path, "w") as f:
+        for i, (command, peer, ratios) in enumerate(commands):
+            label = f"{command}  vs  {shown(peer)}".replace("\\", "\\\\")
+            values = "\t".join(f"{median(ratios[g]):.3g}" if ratios[g] else "NaN" for g in WHOLE_CALLS)
+            f.write(f'{len(commands) - i}\t"{label}"\t{values}\n')
+    return len(commands)
+
+
+def summary(values):
+    if not values:
+        return "not measured"
+    if len(values) == 1:
+        return f"{values[0]:.2g}"
+    return f"{median(values):.2g} ({values[0]:.2g} to {values[-1]:.2g})"
+
+
+def glance_section(commands):
+    lines = [
+        f"Measured with `make bench` ({machine()}; a shared virtual machine, where figures move by",
+        "10-30% from run to run). Each figure is the command's time over its peer's, for the same whole",
+        "call in the same run: below 1 the toolbox is faster. *Reused memory*: calls in a loop, whose",
+        "memory the host hands back from the call before; *fresh pages*: every large block comes fresh",
+        "from the kernel. The figure is the median of the benchmark's cases, between brackets the",
+        "fastest and the slowest.",
+        "",
+        "![Each command's time over its host peer's, one bar per regime, 1.0 being the peer's time](bench/glance.png)",
+        "",
+        "| command | peer | cases | reused memory | fresh pages |",
+        "| --- | --- | --- | --- | --- |",
+    ]
+    for command, peer, ratios in commands:
+        cases = max(len(v) for v in ratios.values())
+        lines.append(f"| `{command}` | `{shown(peer)}` | {cases} | {summary(ratios['reused'])} | {summary(ratios['fresh'])} |")
+    return "\n".join(lines)
+
+
+@functools.lru_cache(maxsize=None)
 def machine():
     model = next((line.split(":", 1)[1].strip() for line in open("/proc/cpuinfo") if line.startswith("model name")),
                  platform.processor() or "unknown processor")
@@ -72,7 +153,7 @@ def section(rows):
         "same x find it made; `x new to it` is the peer on a copy of x made before each call, as in a loop",
         "over new data.",
         "",
-        "![Every ratio of `make bench` against its peer, 1 being the peer's time](bench/figures.png)",
+        "![Every ratio of `make bench` against its peer, 1 being the peer's time](figures.png)",
         "",
         "| call | peer | reused | fresh | compute |",
         "| --- | --- | --- | --- | --- |",
@@ -82,24 +163,28 @@ def section(rows):
     return "\n".join(lines)
 
 
-def write_readme(rows, path):
+def write_section(path, name, body):
+    """Rewrites the section between path's <!-- name --> and <!-- /name --> markers."""
     text = open(path).read()
-    begin, end = "<!-- figures -->", "<!-- /figures -->"
+    begin, end = f"<!-- {name} -->", f"<!-- /{name} -->"
     if begin not in text or end not in text:
         sys.exit(f"figures.py: {path} has no {begin} ... {end} section")
     pattern = re.compile(re.escape(begin) + r".*?" + re.escape(end), re.S)
-    text = pattern.sub(lambda _: f"{begin}\n{section(rows)}\n{end}", text, count=1)
+    text = pattern.sub(lambda _: f"{begin}\n{body}\n{end}", text, count=1)
     open(path, "w").write(text)
 
 
 def main():
-    ratios, chart_data, readme = sys.argv[1:4]
+    ratios, data_dir, readme, bench_readme = sys.argv[1:5]
     rows = read_ratios(ratios)
     if not rows:
         sys.exit(f"figures.py: no ratios in {ratios}")
-    n = write_chart_data(rows, chart_data)
-    write_readme(rows, readme)
-    print(n)
+    commands = glance(rows)
+    n = write_chart_data(rows, f"{data_dir}/chart.dat")
+    m = write_glance_data(commands, f"{data_dir}/glance.dat")
+    write_section(bench_readme, "figures", section(rows))
+    write_section(readme, "glance", glance_section(commands))
+    print(n, m)
 
 
 if __name__ == "__main__":

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Every benchmark folder's run.sh, one after the other, from the repository
 # root. Every RATIO line they print (call, peer, regime, ours / peer's) goes
-# into build/bench/ratios.tsv, behind the benchmark's name; then the ratios are
-# drawn as one chart (bench/figures.png) and written into the README's figures
-# section. With folder names as arguments only those benchmarks run, and their
-# lines replace theirs in the ratios of the last run.
+# into build/bench/ratios.tsv, behind the benchmark's name; then every ratio is
+# drawn as one chart (bench/figures.png) and written into bench/README.md's
+# figures section, and each command's median against its host peer as the
+# chart and short table at a glance (bench/glance.png, the README's glance
+# section). With folder names as arguments only those benchmarks run, and
+# their lines replace theirs in the ratios of the last run.
 cd "$(dirname "$0")/.."
 out=build/bench
 mkdir -p "$out"
@@ -28,7 +30,9 @@ for run in "${runs[@]}"; do
   sort -s -t$'\t' -k1,1 "$out/ratios.tsv.tmp" > "$out/ratios.tsv"  # benchmarks in the order they run
   rm -f "$out/ratios.tsv.tmp"
 done
-rows=$(/usr/bin/python3 bench/figures.py "$out/ratios.tsv" "$out/chart.dat" README.md) || exit 1
+read -r rows glance_rows < <(/usr/bin/python3 bench/figures.py "$out/ratios.tsv" "$out" README.md bench/README.md) || exit 1
 gnuplot -e "data='$out/chart.dat'; rows=$rows; out='bench/figures.png'" bench/chart.gp || status=1
-echo "==== $(wc -l < "$out/ratios.tsv") ratios in $out/ratios.tsv, drawn in bench/figures.png and written to README.md"
+gnuplot -e "data='$out/glance.dat'; rows=$glance_rows; out='bench/glance.png'" bench/glance.gp || status=1
+echo "==== $(wc -l < "$out/ratios.tsv") ratios in $out/ratios.tsv: every one in bench/README.md and bench/figures.png," \
+     "one per command and regime in the README and bench/glance.png"
 exit $status

@@ -16,7 +16,7 @@
 # Targets: <command>_standin (<out>/standin/<command>.mexa64), <command>_octave
 # (<out>/octave/<command>.mex) and, with LINUX32, <command>_linux
 # (<out>/linux/<command>.mexa64). octave/help/<command>.m is copied beside the
-# Octave module so that `help <command>` answers.
+# Octave module, whenever it changes, so that `help <command>` answers.
 
 set(TOOLBOX_STANDIN_DIR "${TOOLBOX_OUT_DIR}/standin")
 set(TOOLBOX_OCTAVE_DIR  "${TOOLBOX_OUT_DIR}/octave")
@@ -75,6 +75,19 @@ macro(_toolbox_module_arguments out)
   endif()
 endmacro()
 
+# Copies the host-level file source (a help text, xtilecopy.m) beside the
+# Octave modules whenever it changes, not only when a module relinks; building
+# the module target brings its copy up to date.
+function(toolbox_octave_file target source)
+  get_filename_component(name "${source}" NAME)
+  set(copy "${TOOLBOX_OCTAVE_DIR}/${name}")
+  add_custom_command(OUTPUT "${copy}" COMMAND ${CMAKE_COMMAND} -E copy "${source}" "${copy}"
+                     DEPENDS "${source}" COMMENT "Copying ${name} beside the Octave modules")
+  string(MAKE_C_IDENTIFIER "${target}_${name}" copy_target)
+  add_custom_target(${copy_target} DEPENDS "${copy}")
+  add_dependencies(${target} ${copy_target})
+endfunction()
+
 function(toolbox_module command)
   _toolbox_module_arguments(sources ${ARGN})
   set(base "${command}${M_TARGET_SUFFIX}")
@@ -130,8 +143,7 @@ function(toolbox_module command)
                           INSTALL_RPATH "$ORIGIN" LINK_DEPENDS "${TOOLBOX_MAP_DIR}/module_octave.map")
     set(help "${CMAKE_SOURCE_DIR}/octave/help/${command}.m")
     if(EXISTS "${help}")
-      add_custom_command(TARGET ${t} POST_BUILD
-                         COMMAND ${CMAKE_COMMAND} -E copy_if_different "${help}" "${TOOLBOX_OCTAVE_DIR}/${command}.m")
+      toolbox_octave_file(${t} "${help}")
     endif()
     set_property(GLOBAL APPEND PROPERTY TOOLBOX_OCTAVE_MODULES ${t})
   endif()

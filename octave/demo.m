@@ -9,3 +9,10 @@ for k = 1:numel (demos)
   run (fullfile (here, "demo", demos(k).name));
 endfor
 printf ("\nThe tour went through: %d parts, every command ran.\n", numel (demos));
+
+%!test
+%! out = evalc ("numerictoolbox_demo ()");
+%! for part = {"arrayutil", "linalg", "logfact", "polygamma", "sampling", "tilecopy"}
+%!   assert (! isempty (strfind (out, ["==== " part{1} " ===="])), part{1});
+%! endfor
+%! assert (! isempty (strfind (out, "The tour went through: 6 parts, every command ran.")));

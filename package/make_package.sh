@@ -2,14 +2,16 @@
 # make_package.sh [out-dir]: writes <out-dir>/<name>-<version>.tar.gz (default
 # out-dir: build/), an Octave package made from the tree's current sources.
 #
-#   DESCRIPTION COPYING INDEX NEWS   from package/ (DESCRIPTION dated here)
+#   DESCRIPTION COPYING INDEX NEWS   from package/ (DESCRIPTION dated here, NEWS
+#                                    followed by the README's stream notes)
 #   inst/<command>.m                 the help text of every command, followed by
 #                                    the %! tests of tests/octave/test_<command>.m
 #                                    and, as %!function blocks, the test helpers
 #                                    they call, so that `test <command>` runs them
-#   inst/xtilecopy.m                 the host-level side of tilecopy
+#   inst/xtilecopy.m                 the host-level side of tilecopy, with its tests
 #   inst/<name>_demo.m, inst/tour/   the demo (octave/demo.m as tour.m, so as not to
-#                                    shadow Octave's demo, and octave/demo/)
+#                                    shadow Octave's demo, and octave/demo/), each
+#                                    part with a smoke test of its own
 #   src/                             the sources the modules are built from and a
 #                                    Makefile that builds them with their CMake rules
 set -eu
@@ -27,7 +29,23 @@ rm -rf "$stage"
 mkdir -p "$pkg/inst" "$pkg/src"
 
 sed "s/@DATE@/$date/" "$here/DESCRIPTION.in" > "$pkg/DESCRIPTION"
-cp "$here/COPYING" "$here/INDEX" "$here/NEWS" "$pkg/"
+cp "$here/COPYING" "$here/INDEX" "$pkg/"
+
+# NEWS (`news numerictoolbox`) ends with the notes of every stream change, the
+# list between <!-- streams --> and <!-- /streams --> in the README.
+streams=$(sed -n '/^<!-- streams -->$/,/^<!-- \/streams -->$/p' "$root/README.md" | sed '1d;$d')
+if [ -z "$streams" ]; then
+  echo "make_package: README.md has no stream notes between <!-- streams --> and <!-- /streams -->" >&2
+  exit 1
+fi
+{
+  cat "$here/NEWS"
+  echo
+  echo " ** The same seed gives the same draws in every release, unless a note"
+  echo "    below says that a stream changed, and why. Stream changes:"
+  echo
+  printf '%s\n' "$streams" | sed 's/^/    /'
+} > "$pkg/NEWS"
 
 # The test helpers of tests/octave as %!function blocks: every function of the
 # file, its header comments dropped. Each function must close with endfunction.
@@ -60,15 +78,12 @@ $(cat "$helper")"
   echo $found
 }
 
-for help in "$root"/octave/help/*.m; do
-  command=$(basename "$help" .m)
-  if ! grep -qx " $command" "$here/INDEX"; then
-    echo "make_package: $command has a help text but no line in package/INDEX" >&2
-    exit 1
-  fi
-  tests="$root/tests/octave/test_$command.m"
+# inst/<name>.m: the file $1 followed by the %! tests of tests/octave/test_<name>.m.
+with_tests() {
+  base=$(basename "$1" .m)
+  tests="$root/tests/octave/test_$base.m"
   {
-    cat "$help"
+    cat "$1"
     if [ -f "$tests" ]; then
       echo
       for helper in $(helpers_of "$tests"); do
@@ -76,9 +91,19 @@ for help in "$root"/octave/help/*.m; do
       done
       grep '^%!' "$tests"
     fi
-  } > "$pkg/inst/$command.m"
+  } > "$pkg/inst/$base.m"
+}
+
+for help in "$root"/octave/help/*.m; do
+  command=$(basename "$help" .m)
+  if ! grep -qx " $command" "$here/INDEX"; then
+    echo "make_package: $command has a help text but no line in package/INDEX" >&2
+    exit 1
+  fi
+  with_tests "$help"
 done
-cp "$root/octave/xtilecopy.m" "$here/${name}_demo.m" "$pkg/inst/"
+with_tests "$root/octave/xtilecopy.m"
+cp "$here/${name}_demo.m" "$pkg/inst/"
 mkdir -p "$pkg/inst/tour"
 cp "$root/octave/demo.m" "$pkg/inst/tour/tour.m"
 cp -R "$root/octave/demo" "$pkg/inst/tour/"

@@ -27,3 +27,9 @@ pairstore ([1; 2; 3], [7; 8; 9], P, Q, 0, int32 (2));
 printf ("after pairstore([1;2;3], [7;8;9], P, Q, 0, int32(2)):\n");
 printf ("  P      = %s\n  Q      = %s\n  P_copy = %s (shares P's storage)\n", mat2str (P), mat2str (Q), mat2str (P_copy));
 printf ("  the same with Octave's own assignment: P(:, 2) = [1; 2; 3] (copies P first when shared)\n");
+
+%!test
+%! out = evalc ('numerictoolbox_demo ("arrayutil")');
+%! assert (! isempty (strfind (out, "valuetally(x)             = [1 3 1 0 1]")));
+%! assert (! isempty (strfind (out, "full(refillsparse(s, v))  = [10 0 40;0 30 0;20 0 0]")));
+%! assert (! isempty (strfind (out, "(shares P's storage)")));

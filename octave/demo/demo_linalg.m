@@ -26,3 +26,8 @@ flopcount = 10;
 opcharge (-1);
 printf ("opcharge(-1) charges 2^32 - 1: flopcount = 10 + %d\n", flopcount - 10);
 clear -global flopcount
+
+%!test
+%! out = evalc ('numerictoolbox_demo ("linalg")');
+%! assert (! isempty (strfind (out, "fwdsubst(L, b)  = [1 2;1 2;1 2]")));
+%! assert (! isempty (strfind (out, "flopcount after three charges: 64000036")));

@@ -20,3 +20,8 @@ tic; d = psi (2, y); t4 = toc;
 printf ("1e6 values in (0, 100): trigamma %.1f ms, psi (1, x) %.1f ms; tetragamma %.1f ms, psi (2, x) %.1f ms\n", ...
         1e3 * [t1 t2 t3 t4]);
 printf ("  largest relative difference: %.1e and %.1e\n", max (abs (a ./ b - 1)), max (abs (c ./ d - 1)));
+
+%!test
+%! out = evalc ('numerictoolbox_demo ("polygamma")');
+%! assert (! isempty (strfind (out, "trigamma:   [Inf Inf NaN NaN 0]")));
+%! assert (! isempty (strfind (out, "tetragamma: [-Inf -Inf NaN NaN 0]")));

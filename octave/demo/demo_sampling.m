@@ -30,6 +30,10 @@ printf ("%-28s %12.4f %12.4f %12.4f\n", "gamma shape 2.5", mean (x), mean (randg
 printf ("%-28s %12.4f %12.4f %12.4f\n", "  variance", var (x), var (randg (2.5, 1, N)), 2.5);
 x = shapedraw (0.1 * ones (1, N));
 printf ("%-28s %12.4f %12.4f %12.4f\n", "gamma shape 0.1", mean (x), mean (randg (0.1, 1, N)), 0.1);
+if (! have_stats)
+  printf (["NaN for Octave, here and for mnrnd below: its binomial and multinomial draws (binornd,\n" ...
+           "mnrnd) come with the statistics package, which is not installed (Debian: octave-statistics).\n"]);
+endif
 
 p = [0.2; 0.3; 0.5];
 h = urncounts (repmat (p, 1, 2e4), 100);
@@ -39,8 +43,9 @@ if (have_stats)
 endif
 printf ("\nurncounts: 2e4 columns of 100 trials over p = [0.2 0.3 0.5]\n");
 printf ("  column sums all 100: %d\n", all (sum (h) == 100));
-printf ("  %-10s %10s %10s %10s\n", "category", "ours", "mnrnd/500", "exact");
-printf ("  %-10d %10.3f %10.3f %10.3f\n", [1:3; mean(h, 2)'; m'; 100 * p']);
+printf ("  mean count of each category, over 2e4 columns of ours and 500 of Octave's mnrnd (it is slow):\n");
+printf ("  %-10s %10s %14s %10s\n", "category", "urncounts", "mnrnd", "exact");
+printf ("  %-10d %10.3f %14.3f %10.3f\n", [1:3; mean(h, 2)'; m'; 100 * p']);
 printf ("urncounts ([0.5 1; 0.5 0; 0 0], 8) =\n");
 disp (urncounts ([0.5 1; 0.5 0; 0 0], 8));
 
@@ -55,3 +60,8 @@ printf ("drawstate (0) resets to the default seed [%s]\n", num2str (drawstate (0
 if (have_stats)
   pkg unload statistics  # the demos after this one see core Octave again
 endif
+
+%!test
+%! out = evalc ('numerictoolbox_demo ("sampling")');
+%! assert (! isempty (strfind (out, "column sums all 100: 1")));
+%! assert (! isempty (strfind (out, "successdraw repeats: 1, shapedraw repeats: 1")));

@@ -16,3 +16,8 @@ try
 catch err
   printf ("tilecopy (A, -1) is refused, as it should be, with: %s\n", err.message);
 end_try_catch
+
+%!test
+%! out = evalc ('numerictoolbox_demo ("tilecopy")');
+%! assert (! isempty (strfind (out, "same as repmat (A, 2, 3): 1")));
+%! assert (! isempty (strfind (out, "complex: same as repmat (Z, [2 2 2]): 1")));

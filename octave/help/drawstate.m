@@ -22,7 +22,8 @@
 ## @end example
 ##
 ## The same seed and the same calls give the same draws in every release of
-## the toolbox, unless its release notes (README) say that a stream changed
-## and why.
+## the toolbox, unless its NEWS says that a stream changed, and why: in
+## Octave, @code{news numerictoolbox} once the package is installed (in the
+## sources, the README).
 ## @seealso{successdraw, urncounts, shapedraw}
 ## @end deftypefn

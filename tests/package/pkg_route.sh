@@ -2,9 +2,11 @@
 # pkg_route.sh <source root> <work dir> <octave>
 # The package as a user installs it: make_package.sh writes the tarball, and
 # Octave processes of their own, each pointed at a package prefix and package
-# lists inside <work dir> (HOME too), install it with `pkg install`, load it,
-# call every command and read its help (smoke_commands.m), run its demo and the
-# %! tests it carries, unload it, and uninstall it, leaving nothing behind. No
+# lists inside <work dir> (HOME too), install it with `pkg install` (which
+# shows a line per module built, and leaves stripped modules, 5 MB at most in
+# all: check_folder.sh), load it, call every command and read its help
+# (smoke_commands.m), show its NEWS with the stream notes, run `pkg test` (every
+# file with tests, all passing, the demo's smoke tests among them), unload it, and uninstall it, leaving nothing behind. No
 # library path is set: the modules must find libvarigen by themselves.
 set -eu
 root=$1
@@ -30,27 +32,37 @@ in_octave() {
       $2"
 }
 
-in_octave "install" "pkg install '$tarball'"
+# pkg runs the package's make with one job per processor that OMP_NUM_THREADS
+# allows; the build's line per module reaches stderr while pkg keeps stdout.
+export OMP_NUM_THREADS=4
+in_octave "install" "pkg install '$tarball'" 2> "$work/install.err"
+cat "$work/install.err"
+count=$(echo $commands | wc -w)
+built=$(grep -c "^numerictoolbox: built [a-z]* ([0-9]* of $count)$" "$work/install.err" || true)
+if [ "$built" != "$count" ]; then
+  echo "pkg_route: pkg install showed $built of $count modules built"; exit 1
+fi
+sh "$root/tests/package/check_folder.sh" "$folder"
 
-in_octave "load, call, help, demo" "
+in_octave "load, call, help" "
   pkg load $name;
   addpath ('$root/tests/package');
-  smoke_commands ('$folder', '$root/package/INDEX');
-  evalc ('${name}_demo ()');"
+  smoke_commands ('$folder', '$root/package/INDEX');"
 
-in_octave "the %! tests of every command" "
-  pkg load $name;
-  failed = {};
-  for command = strsplit (strtrim ('$commands'))
-    [passed, total] = test (command{1}, 'quiet', stdout);
-    printf ('%s: %d of %d passed\n', command{1}, passed, total);
-    if (total == 0 || passed < total)
-      failed{end+1} = command{1};
-    endif
-  endfor
-  if (! isempty (failed))
-    error ('tests failed: %s', strjoin (failed, ' '));
-  endif"
+# news shows the package's NEWS: every stream note of the README is in it.
+in_octave "news" "news ('$name')" > "$work/news.txt"
+notes=$(sed -n '/^<!-- streams -->$/,/^<!-- \/streams -->$/p' "$root/README.md" | grep -c '^- ' || true)
+shown=$(grep -c '^    - ' "$work/news.txt" || true)
+if [ "$notes" = 0 ] || [ "$shown" != "$notes" ]; then
+  cat "$work/news.txt"; echo "pkg_route: news $name shows $shown of the README's $notes stream notes"; exit 1
+fi
+
+# pkg test: every .m file of the package carries tests, and they all pass.
+(cd "$work" && in_octave "pkg test" "pkg test $name") > "$work/pkg_test.txt"
+cat "$work/pkg_test.txt"
+grep -qE '^ +FAIL +0$' "$work/pkg_test.txt" || { echo "pkg_route: pkg test $name failed"; exit 1; }
+grep -qE '^0 \(of [0-9]+\) \.m files have no tests\.$' "$work/pkg_test.txt" ||
+  { echo "pkg_route: pkg test $name found files without tests"; exit 1; }
 
 in_octave "unload" "
   pkg load $name;

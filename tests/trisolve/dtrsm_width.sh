@@ -4,7 +4,8 @@
 # fwdsubst and x = [0.5 5] with backsubst, under dtrsm_width.gdb, which sets
 # the high 32 bits of the order each module passes. The BLAS must refuse both
 # calls (both right-hand sides come back as [6 5]), and each call must go from
-# the module into the 64-bit OpenBLAS.
+# the module into the 64-bit OpenBLAS. Exits with 77, skipped, where ptrace is
+# not permitted.
 #   dtrsm_width.sh <0|1: check where the global name dtrsm_ leads> <program> [arguments]
 set -u
 check_global=$1
@@ -12,6 +13,13 @@ shift
 here=$(dirname "$0")
 unset DEBUGINFOD_URLS  # no symbol downloads: the names the check reads are the libraries' own
 out=$(gdb -q -batch -ex "set \$check_global = $check_global" -x "$here/dtrsm_width.gdb" --args "$@" 2>&1)
+# Where ptrace is not permitted (many containers) gdb cannot start the program:
+# the check cannot run there, which is no fault of the solves.
+if ! echo "$out" | grep -q "^width check: " &&
+   echo "$out" | grep -qE "ptrace: Operation not permitted|Could not trace the inferior process"; then
+  echo "SKIPPED: ptrace is not permitted here, so gdb cannot run the width check of dtrsm_"
+  exit 77
+fi
 status=0
 fail() { echo "FAILED: $1"; status=1; }
 
