@@ -4,7 +4,7 @@ processor, exports, imports and the library each binds to, the libraries and
 run paths the loader is told of, and the two values the version query
 writes, read from its machine code.
 
-    check_macho.py <maci64 dir> <stand-in dir> <stub dir> <system stub dir> <host dir>
+    check_macho.py <maci64 dir> <stand-in dir> <stub dir> <system stub dir> <host dir> [<libvarigen objects dir>]
 
 The stubs of the host's libraries are also held against the stand-in host's
 own libraries, so that they list no name the host does not offer.
@@ -19,6 +19,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import macho  # noqa: E402
 
 maci64_dir, standin_dir, stub_dir, system_dir, host_dir = sys.argv[1:6]
+varigen_objects = sys.argv[6] if len(sys.argv) > 6 else ""
 failures = []
 passed = 0
 
@@ -123,6 +124,38 @@ check(varigen.install_name == VARIGEN, f"libvarigen: install name {varigen.insta
 check(varigen.exports == stubs[VARIGEN], f"libvarigen: exports {sorted(varigen.exports)}, its stub lists {sorted(stubs[VARIGEN])}")
 for symbol, library in sorted(varigen.imports.items()):
     check(library in stubs and symbol in stubs[library], f"libvarigen: imports {symbol} from {library}")
+
+# The draws depend on the seed and the arguments alone: libvarigen calls no
+# function of the platform's maths library. While the ziggurat tables are
+# still computed when the library loads, their object alone may import the
+# functions they are computed with.
+MATHS_BASE = ["exp", "exp2", "expm1", "exp10", "log", "log2", "log10", "log1p", "logb", "pow", "sqrt", "cbrt",
+              "hypot", "sin", "cos", "tan", "asin", "acos", "atan", "atan2", "sinh", "cosh", "tanh", "asinh",
+              "acosh", "atanh", "erf", "erfc", "lgamma", "lgamma_r", "tgamma", "ldexp", "frexp", "scalbn", "modf",
+              "fmod", "remainder", "fma", "nearbyint", "rint", "lrint", "round", "lround"]
+MATHS = {"_" + n + suffix for n in MATHS_BASE for suffix in ("", "f", "l")}
+MATHS |= {"___sincos_stret", "___sincosf_stret", "___exp10", "___exp10f"}
+
+
+def undefined_in(obj):
+    nm = shutil.which("llvm-nm") or next((shutil.which(f"llvm-nm-{v}") for v in range(30, 10, -1)
+                                           if shutil.which(f"llvm-nm-{v}")), None)
+    out = subprocess.run([nm, "-u", "--just-symbol-name", obj], capture_output=True, text=True, check=True).stdout
+    return set(out.split())
+
+
+by_the_tables = set()
+if varigen_objects and os.path.isdir(varigen_objects):
+    for obj in sorted(os.listdir(varigen_objects)):
+        if not obj.endswith(".o"):
+            continue
+        maths = undefined_in(os.path.join(varigen_objects, obj)) & MATHS
+        if obj == "ziggurat.cpp.o":
+            by_the_tables = maths
+        else:
+            check(not maths, f"libvarigen: {obj} imports {sorted(maths)} of the maths library")
+maths_imports = {s for s in varigen.imports if s in MATHS} - by_the_tables
+check(not maths_imports, f"libvarigen: imports {sorted(maths_imports)} of the maths library")
 
 print(f"{passed} passed, {len(failures)} failed")
 sys.exit(1 if failures else 0)
