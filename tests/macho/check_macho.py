@@ -129,12 +129,7 @@ for symbol, library in sorted(varigen.imports.items()):
 # function of the platform's maths library. While the ziggurat tables are
 # still computed when the library loads, their object alone may import the
 # functions they are computed with.
-MATHS_BASE = ["exp", "exp2", "expm1", "exp10", "log", "log2", "log10", "log1p", "logb", "pow", "sqrt", "cbrt",
-              "hypot", "sin", "cos", "tan", "asin", "acos", "atan", "atan2", "sinh", "cosh", "tanh", "asinh",
-              "acosh", "atanh", "erf", "erfc", "lgamma", "lgamma_r", "tgamma", "ldexp", "frexp", "scalbn", "modf",
-              "fmod", "remainder", "fma", "nearbyint", "rint", "lrint", "round", "lround"]
-MATHS = {"_" + n + suffix for n in MATHS_BASE for suffix in ("", "f", "l")}
-MATHS |= {"___sincos_stret", "___sincosf_stret", "___exp10", "___exp10f"}
+MATHS = {"_" + name for name in macho.maths_functions()}
 
 
 def undefined_in(obj):
