@@ -15,8 +15,8 @@
 DEBS := cmake ninja-build g++ make pkg-config binutils \
         libgtest-dev libgmock-dev libbenchmark-dev \
         octave liboctave-dev octave-statistics \
-        librandom123-dev libboost-math-dev libopenblas64-dev libgsl-dev python3-numpy \
-        gdb \
+        librandom123-dev libboost-math-dev libmpfr-dev libgmp-dev libopenblas64-dev libgsl-dev python3-numpy \
+        gdb qemu-user \
         clang-14 lld-14 llvm-14 libc++-14-dev libc++abi-14-dev \
         gnuplot-nox libclang-rt-14-dev valgrind \
         g++-aarch64-linux-gnu qemu-user googletest

@@ -15,7 +15,7 @@ function(_toolbox_varigen target out_dir)
   add_library(${target} SHARED ${sources})
   target_include_directories(${target} PRIVATE "${CMAKE_SOURCE_DIR}")
   target_compile_definitions(${target} PRIVATE VARIGEN_BUILDING)
-  target_compile_options(${target} PRIVATE -O3)
+  target_compile_options(${target} PRIVATE -O3 -fno-math-errno)  # sqrt the processor's, as in varigen/
   if(APPLE)
     target_link_options(${target} PRIVATE "-Wl,-exported_symbols_list,${CMAKE_SOURCE_DIR}/platform/varigen.exports")
     set_target_properties(${target} PROPERTIES INSTALL_NAME_DIR "@rpath" BUILD_WITH_INSTALL_NAME_DIR ON

@@ -173,6 +173,36 @@ function(toolbox_unit_test name)
   endif()
 endfunction()
 
+# The known answers of the samplers on other processors and systems: the same
+# seed must draw the same bits everywhere. Each suite runs the known-answer
+# tests of the library and of the sampling commands, as built here, under a
+# runner; where the runner is missing it is reported as skipped.
+#
+#   toolbox_known_answers_under(NAME RUNNER [ARGUMENTS...] [TESTS target...])
+#
+# adds a suite known_answers_NAME_<test> for each test target that exists
+# (by default varigen_test and sampling_test).
+# tests/varigen adds x86-64 without AVX or FMA; the aarch64 build
+# (qemu-aarch64) and the Windows build (wine) add theirs with their own test
+# binaries through TESTS.
+function(toolbox_known_answers_under name)
+  cmake_parse_arguments(K "" "" "TESTS" ${ARGN})
+  set(runner ${K_UNPARSED_ARGUMENTS})
+  if(NOT K_TESTS)
+    set(K_TESTS varigen_test sampling_test)
+  endif()
+  foreach(t IN LISTS K_TESTS)
+    if(NOT TARGET ${t})
+      continue()
+    endif()
+    add_test(NAME known_answers_${name}_${t}
+             COMMAND sh "${CMAKE_SOURCE_DIR}/tests/varigen/run_under.sh" ${runner} $<TARGET_FILE:${t}>
+                     --gtest_filter=KnownAnswers*)
+    set_tests_properties(known_answers_${name}_${t} PROPERTIES
+      LABELS "unit;elsewhere" SKIP_RETURN_CODE 77 TIMEOUT 900)
+  endforeach()
+endfunction()
+
 # The platform flavours (macOS cross-build, MATLAB) build their modules alone.
 if(TOOLBOX_MACI64 OR TOOLBOX_MACA64 OR TOOLBOX_MATLAB)
   include("${CMAKE_CURRENT_LIST_DIR}/flavours.cmake")

@@ -3,6 +3,7 @@
 #include "varigen/varigen.h"
 #include "varigen/generator.h"
 #include "varigen/binomial.h"
+#include "varigen/maths.h"
 
 #include <cmath>
 #include <cstdint>
@@ -44,13 +45,7 @@ struct binomial_setup {
 
 binomial_setup cache{};
 
-// 2^e for -1022 <= e <= 1023.
-inline double power_of_two(int e) {
-  const std::uint64_t bits = static_cast<std::uint64_t>(e + 1023) << 52;
-  double x;
-  std::memcpy(&x, &bits, sizeof x);
-  return x;
-}
+using maths_detail::power_of_two;
 
 // m = floor((n + 1) p) and delta = (n + 1) p - m, exactly: p is an integer of
 // 53 bits times a power of two, so (n + 1) p is a fixed-point number of at most
@@ -64,7 +59,8 @@ void mode_and_fraction(std::uint64_t n, double p, std::uint64_t* m, double* delt
   const unsigned __int128 product = (static_cast<unsigned __int128>(n) + 1) * mant;
   if (shift >= 128) {
     *m = 0;
-    *delta = std::ldexp(static_cast<double>(product), -shift);
+    // (not reached while n p >= 10: p > 2^-61 and the shift below 114)
+    *delta = static_cast<double>(product) * power_of_two(-shift / 2) * power_of_two(shift / 2 - shift);
     return;
   }
   const unsigned __int128 whole = product >> shift;
@@ -106,11 +102,15 @@ void prepare_btrd_box(std::uint64_t n, double p, btrd_setup* s) {
 void prepare_btrd_hat(std::uint64_t n, double p, btrd_setup* s) {
   const double q = 1.0 - p;
   const double dn = static_cast<double>(n);
-  s->r = p / q;
-  s->v_r = s->big_d / s->b;
+  // One division for the three reciprocals 1/q, 1/b and 1/npq.
+  const double qb = q * s->b;
+  const double w = 1.0 / (qb * s->npq);
+  const double b_inv = w * (q * s->npq);
+  s->r = p * (w * (s->b * s->npq));
+  s->v_r = 0.92 - 4.2 * b_inv;  // D / b
   s->nr = (dn + 1) * s->r;
-  s->npq_inv = 1.0 / s->npq;
-  s->alpha = (2.83 + 5.1 / s->b) * s->spq;
+  s->npq_inv = w * qb;
+  s->alpha = (2.83 + 5.1 * b_inv) * s->spq;
   s->hat_ready = true;
 }
 
@@ -129,9 +129,41 @@ void prepare_btrd(std::uint64_t n, double p, btrd_setup* s) {
 
 namespace {
 
-void prepare_inversion(std::uint64_t n, double p, inversion_setup* s) {
+// 1/k for k < kTableSize, so that the recurrence's steps within the table
+// multiply and never wait on a division.
+struct reciprocals {
+  double of[kTableSize];
+};
+constexpr reciprocals make_reciprocals() {
+  reciprocals t{};
+  for (int k = 1; k < kTableSize; ++k) t.of[k] = 1.0 / k;
+  return t;
+}
+constexpr reciprocals kReciprocal = make_reciprocals();
+
+constexpr std::uint64_t kPowerCountLimit = std::uint64_t{1} << 16;
+
+// q^n = (1 - p)^n for n < 2^16: q = 1 - p is rounded, its error e = (1 - q) - p
+// is exact, and (q + e)^n = q^n (1 + n e / q) to far below the rounding; q^n
+// by squaring, at most 32 products. Larger counts: exp(n log1p(-p)).
+double power_of_q(std::uint64_t n, double p) {
+  if (n >= kPowerCountLimit) return exponential(static_cast<double>(n) * log_one_plus(-p));
+  const double q = 1.0 - p;
+  const double e = (1.0 - q) - p;
+  const double correction = 1.0 + static_cast<double>(n) * e / q;
+  double result = 1.0, square = q;
+  for (std::uint64_t k = n; k != 0; k >>= 1) {
+    const double factor[2] = {1.0, square};  // a product by 1 is exact: no branch on the bits of n
+    result *= factor[k & 1];
+    square *= square;
+  }
+  return result * correction;
+}
+
+// Out of line, so that the draws around it stay short.
+__attribute__((noinline)) void prepare_inversion(std::uint64_t n, double p, inversion_setup* s) {
   s->r = p / (1.0 - p);
-  s->pmf_last = std::exp(static_cast<double>(n) * std::log1p(-p));  // q^n
+  s->pmf_last = power_of_q(n, p);
   s->cdf[0] = s->pmf_last;
   for (int k = 1; k < kShortTable; ++k) s->cdf[k] = 2.0;
   s->filled = 1;
@@ -176,7 +208,7 @@ double log_ratio_to_mode(const btrd_setup& s, std::uint64_t n, double p, std::in
   const double nk = static_cast<double>(n - k) + 1;  // B - j
   const double eps = (dj + 1 - p - s.delta) / (p * nk);
   return dj / (2 * s.m1) - dj / (2 * s.nm1) - (s.m1 - 0.5) * log1pmx(dj / s.m1) -
-         (s.nm1 - 0.5) * log1pmx(-dj / s.nm1) - dj * std::log1p(eps) -
+         (s.nm1 - 0.5) * log1pmx(-dj / s.nm1) - dj * log_one_plus(eps) -
          stirling_correction(static_cast<double>(k)) - stirling_correction(static_cast<double>(n - k)) + s.fc_m;
 }
 
@@ -232,7 +264,7 @@ __attribute__((noinline)) std::uint64_t btrd_beyond_the_box(btrd_setup& s, std::
       if (V <= f) return k;
       continue;
     }
-    V = std::log(V);
+    V = logarithm(V);
     double lower, upper;
     if (btrd_squeeze(s, km, &lower, &upper)) {  // 3.2
       if (V < lower) return k;
@@ -269,7 +301,8 @@ std::uint64_t binomial_inversion(inversion_setup& s, std::uint64_t n) {
     double pmf = s.pmf_last;
     double cdf = s.cdf[s.filled - 1];
     for (; k <= n; ++k) {
-      pmf *= s.r * static_cast<double>(n - k + 1) / static_cast<double>(k);
+      const double step = s.r * static_cast<double>(n - k + 1);
+      pmf *= k < kTableSize ? step * kReciprocal.of[k] : step / static_cast<double>(k);
       const double next = cdf + pmf;
       if (!(next > cdf)) break;  // the rest of the mass is below rounding
       cdf = next;

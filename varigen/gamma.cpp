@@ -3,6 +3,7 @@
 #include "varigen/varigen.h"
 #include "varigen/generator.h"
 #include "varigen/gamma.h"
+#include "varigen/maths.h"
 
 #include <cmath>
 #include <limits>
@@ -38,7 +39,7 @@ double gamma_marsaglia_tsang(double d, double c) {
     const double x2 = x * x;
     if (u < 1.0 - 0.0331 * x2 * x2) return d + d * v_1;
     if (cx < 1.0 && u - 1.0 < acceptance_lower_bound(d, cx, x2)) return d + d * v_1;
-    if (std::log(u) < 0.5 * x2 + d * log1pmx(v_1)) return d + d * v_1;
+    if (logarithm(u) < 0.5 * x2 + d * log1pmx(v_1)) return d + d * v_1;
   }
 }
 
@@ -67,7 +68,7 @@ double GammaRand(double a) {
   if (!cache.valid || cache.a != a) prepare(a);
   const double g = gamma_marsaglia_tsang(cache.d, cache.c);
   if (!cache.boosted) return g;
-  return g * std::exp(-exponential_ziggurat() / a);  // U^(1/a) with U = exp(-E)
+  return g * exponential(-exponential_ziggurat() / a);  // U^(1/a) with U = exp(-E)
 }
 
 }  // extern "C"

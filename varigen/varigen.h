@@ -37,7 +37,8 @@
 // (exact in binary for such p) and returns count minus that draw. With the
 // probability p <= 0.5 and the mean count * p:
 //   mean < 10   inversion: the cumulative probabilities of 0, 1, 2, ... by the
-//               recurrence f(k) = f(k-1) (count-k+1) p / (k q), f(0) = q^count,
+//               recurrence f(k) = f(k-1) (count-k+1) p / (k q), f(0) = q^count
+//               (by squaring for counts below 2^16, else exp(count log1p(-p))),
 //               are searched for one uniform; they are kept in a table for the
 //               last (count, p), filled as far as draws have reached, so that
 //               repeated draws with one (count, p) cost one comparison pass.
@@ -55,6 +56,12 @@
 // formed as d + d (v - 1) so that huge shapes keep their spread; shapes below 1
 // are boosted, Gamma(a) = Gamma(a + 1) U^(1/a), with U^(1/a) = exp(-E / a) for
 // E from a 256-layer exponential ziggurat.
+//
+// Every logarithm and exponential of the draws is the library's own (maths.h),
+// made of IEEE operations in a fixed order from constant tables, so a seed
+// draws the same bits on every processor and system; no draw calls the
+// platform's maths library (sqrt, correctly rounded everywhere, is the
+// processor's instruction).
 //
 // Out-of-domain arguments (none hangs, none traps, no binomial result is above
 // its count; each still uses one word):

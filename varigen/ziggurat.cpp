@@ -6,6 +6,7 @@
 // r); every layer is tested exactly against the density,
 // so the deviates are exact up to the rounding of the tables.
 #include "varigen/generator.h"
+#include "varigen/maths.h"
 
 #include <cmath>
 
@@ -25,12 +26,12 @@ double normal_beyond_the_layer(std::uint64_t bits) {
     if (i == 0) {  // the tail beyond r (Marsaglia, 1964)
       double a, b;
       do {
-        a = -std::log1p(-uniform()) / r;
-        b = -std::log1p(-uniform());
+        a = -log_one_plus(-uniform()) / r;
+        b = -log_one_plus(-uniform());
       } while (b + b < a * a);
       return with_sign(r + a, sign);
     }
-    if (t.f[i] + uniform() * (t.f[i + 1] - t.f[i]) < std::exp(-0.5 * x * x)) return with_sign(x, sign);
+    if (t.f[i] + uniform() * (t.f[i + 1] - t.f[i]) < exponential(-0.5 * x * x)) return with_sign(x, sign);
   }
 }
 
@@ -46,7 +47,7 @@ double exponential_beyond_the_layer(std::uint64_t bits) {
       base += t.x[1];
       continue;
     }
-    if (t.f[i] + uniform() * (t.f[i + 1] - t.f[i]) < std::exp(-x)) return base + x;
+    if (t.f[i] + uniform() * (t.f[i + 1] - t.f[i]) < exponential(-x)) return base + x;
   }
 }
 

@@ -7,6 +7,7 @@
 #include <dlfcn.h>
 
 #include <cstdio>
+#include <cstring>
 #include <set>
 #include <sstream>
 #include <string>
@@ -140,4 +141,55 @@ TEST(Abi, OctaveModulesExportTheEntryAlone) {
     SCOPED_TRACE(file);
     EXPECT_EQ(read_symbols(file).exported, (std::set<std::string>{"mexFunction"}));
   }
+}
+
+namespace {
+
+// The names among these that the platform's maths library itself defines
+// (looked up through libm, and found in libm's own file, not in the C library
+// it depends on).
+std::set<std::string> maths_functions_among(const std::set<std::string>& names) {
+  std::set<std::string> maths;
+  void* libm = dlopen("libm.so.6", RTLD_NOW);
+  if (!libm) return maths;
+  for (const std::string& name : names) {
+    void* f = dlsym(libm, name.c_str());
+    Dl_info info;
+    if (f && dladdr(f, &info) && info.dli_fname && std::strstr(info.dli_fname, "/libm.so")) maths.insert(name);
+  }
+  dlclose(libm);
+  return maths;
+}
+
+// The undefined names of an object file, without versions.
+std::set<std::string> undefined_in(const std::string& object) {
+  std::set<std::string> names;
+  std::istringstream lines(run("nm -u --format=posix '" + object + "'"));
+  std::string name;
+  while (lines >> name) {
+    names.insert(name.substr(0, name.find('@')));
+    std::getline(lines, name);
+  }
+  return names;
+}
+
+}  // namespace
+
+// The draws depend on the seed and the arguments alone: libvarigen computes
+// every logarithm and exponential itself and calls nothing of the platform's
+// maths library. While the ziggurat tables are still computed when the library
+// loads, their object alone may import the functions they are computed with.
+TEST(Abi, LibvarigenImportsNoMathsFunction) {
+  const std::set<std::string> imported = maths_functions_among(read_symbols(TOOLBOX_STANDIN_DIR "/libvarigen.so").imported);
+  std::set<std::string> by_the_tables;
+  for (const std::string& object : modules_in(VARIGEN_OBJECT_DIR, ".o")) {
+    const std::set<std::string> maths = maths_functions_among(undefined_in(object));
+    if (object.size() >= 14 && object.compare(object.size() - 14, 14, "ziggurat.cpp.o") == 0) {
+      by_the_tables = maths;
+      continue;
+    }
+    for (const std::string& name : maths) ADD_FAILURE() << object << " imports " << name << " of the maths library";
+  }
+  for (const std::string& name : imported)
+    EXPECT_EQ(by_the_tables.count(name), 1u) << "libvarigen imports " << name << " of the maths library";
 }

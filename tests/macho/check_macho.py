@@ -8,7 +8,7 @@ machine code. For arm64 also the ad hoc code signature (every page's hash
 recomputed), that no x86 code came in, and that the fixed arithmetic has no
 fused multiply-add.
 
-    check_macho.py <maci64 or maca64 dir> <stand-in dir> <stub dir> <system stub dir> <host dir> [arm64]
+    check_macho.py <maci64 or maca64 dir> <stand-in dir> <stub dir> <system stub dir> <host dir> x86_64|arm64 [<libvarigen objects dir>]
 
 The stubs of the host's libraries are also held against the stand-in host's
 own libraries, so that they list no name the host does not offer.
@@ -30,6 +30,7 @@ SUFFIX, CPU = (".mexmaca64", macho.CPU_TYPE_ARM64) if ARM64 else (".mexmaci64", 
 MIN_MACOS = (11, 0, 0) if ARM64 else (10, 9, 0)
 tally = Tally()
 check = tally.check
+varigen_objects = sys.argv[7] if len(sys.argv) > 7 else ""
 
 
 SAMPLING = {"successdraw", "urncounts", "shapedraw", "drawstate"}
@@ -161,6 +162,27 @@ check(varigen.exports == stubs[VARIGEN], f"libvarigen: exports {sorted(varigen.e
 for symbol, library in sorted(varigen.imports.items()):
     check(library in stubs and symbol in stubs[library], f"libvarigen: imports {symbol} from {library}")
 check_loading("libvarigen", varigen)
+
+# The draws depend on the seed and the arguments alone: libvarigen calls no
+# function of the platform's maths library, in any of its objects.
+MATHS = {"_" + name for name in macho.maths_functions()}
+
+
+def undefined_in(obj):
+    nm = shutil.which("llvm-nm") or next((shutil.which(f"llvm-nm-{v}") for v in range(30, 10, -1)
+                                           if shutil.which(f"llvm-nm-{v}")), None)
+    out = subprocess.run([nm, "-u", "--just-symbol-name", obj], capture_output=True, text=True, check=True).stdout
+    return set(out.split())
+
+
+if varigen_objects and os.path.isdir(varigen_objects):
+    for obj in sorted(os.listdir(varigen_objects)):
+        if not obj.endswith(".o"):
+            continue
+        maths = undefined_in(os.path.join(varigen_objects, obj)) & MATHS
+        check(not maths, f"libvarigen: {obj} imports {sorted(maths)} of the maths library")
+maths_imports = {s for s in varigen.imports if s in MATHS}
+check(not maths_imports, f"libvarigen: imports {sorted(maths_imports)} of the maths library")
 
 print(tally.summary())
 sys.exit(1 if tally.failures else 0)

@@ -4,6 +4,7 @@ the symbol table, each import with the library it binds to. Beside the symbol
 table, the exports and imports as dyld reads them: the export trie, and the
 bind opcodes (or the chained fixups' imports); and the code signature."""
 import hashlib
+import os
 import struct
 
 MH_MAGIC_64 = 0xFEEDFACF
@@ -264,3 +265,17 @@ def tbd_exports(path):
     install = text.split("install-name:", 1)[1].split("\n", 1)[0].strip().strip("'")
     listed = text.split("symbols:", 1)[1].split("[", 1)[1].split("]", 1)[0]
     return install, {s.strip() for s in listed.split(",") if s.strip()}
+
+
+def maths_functions():
+    """The names of the platform maths libraries' functions (maths_functions.txt,
+    without a leading underscore), with their float and long double forms: what
+    libvarigen must not import, in a Mach-O file or a PE one."""
+    names = set()
+    with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "maths_functions.txt")) as f:
+        for line in f:
+            line = line.split("#")[0].strip()
+            for name in line.split():
+                names |= {name, name + "f", name + "l"} if not name.startswith("_") else {name}
+    return names
+

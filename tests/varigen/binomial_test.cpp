@@ -126,6 +126,8 @@ const grid_case kGrid[] = {
     {"inversion, count 2^64 - 1, mean 1.8", kMax, 1e-19},
     {"inversion, count 2^63 + 1, p near 1", two_to(63) + 1, 1 - 1e-16},
     {"BTRD, count 2^62, p = 0.5 - 2^-54", two_to(62), 0.5 - 0x1.0p-54},
+    {"BTRD, count 2^64 - 1, p near 1", kMax, 1 - 0x1.0p-50},
+    {"inversion, count 2^40, p near 1", two_to(40), 1 - 0x1.0p-42},
 };
 
 void PrintTo(const grid_case& c, std::ostream* os) { *os << c.what << " (n = " << c.n << ", p = " << c.p << ")"; }

@@ -1,9 +1,10 @@
 // Gamma draws of varigen against the exact distribution for shapes from 1e-3
-// to 1e6, and the out-of-domain shapes.
+// to 1e20, and the out-of-domain shapes.
 #include "tests/varigen/fit.h"
 #include "varigen/varigen.h"
 
 #include <boost/math/distributions/gamma.hpp>
+#include <boost/math/distributions/normal.hpp>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,12 +22,29 @@ using varigen_test::kSampleScale;
 // quantiles are below the smallest normal double (tiny shapes put half their
 // mass there), those bins are merged into the first, which also holds the
 // draws that underflow to 0.
+// Above shape 1e12, where Boost's series give up, the distribution is that of
+// Wilson and Hilferty, (X / a)^(1/3) normal with mean 1 - 1/(9a) and variance
+// 1/(9a), to within 1e-12 in every probability.
+constexpr double kWilsonHilferty = 1e12;
+
+double quantile(double a, double u) {
+  if (a <= kWilsonHilferty) return boost::math::quantile(boost::math::gamma_distribution<double>(a), u);
+  const double s = 1.0 / (9.0 * a);
+  const double z = boost::math::quantile(boost::math::normal_distribution<double>(1.0 - s, std::sqrt(s)), u);
+  return a * z * z * z;
+}
+
+double cdf(double a, double x) {
+  if (a <= kWilsonHilferty) return boost::math::cdf(boost::math::gamma_distribution<double>(a), x);
+  const double s = 1.0 / (9.0 * a);
+  return boost::math::cdf(boost::math::normal_distribution<double>(1.0 - s, std::sqrt(s)), std::cbrt(x / a));
+}
+
 varigen_test::fit_result fit(double a, const std::vector<double>& draws) {
-  const boost::math::gamma_distribution<double> dist(a);
   constexpr int kBins = 50;
   std::vector<double> edges;
   for (int i = 1; i < kBins; ++i) {
-    const double q = boost::math::quantile(dist, static_cast<double>(i) / kBins);
+    const double q = quantile(a, static_cast<double>(i) / kBins);
     if (q > std::numeric_limits<double>::min()) edges.push_back(q);
   }
   std::vector<long> count(edges.size() + 1);
@@ -34,7 +52,7 @@ varigen_test::fit_result fit(double a, const std::vector<double>& draws) {
   std::vector<double> prob;
   double below = 0;
   for (double e : edges) {
-    const double c = boost::math::cdf(dist, e);
+    const double c = cdf(a, e);
     prob.push_back(c - below);
     below = c;
   }
@@ -62,7 +80,7 @@ TEST_P(GammaGrid, MatchesTheExactDistribution) {
 // it away.
 INSTANTIATE_TEST_SUITE_P(Shapes, GammaGrid,
                          ::testing::Values(1e-3, 0.01, 0.1, 0.5, 0.9, 0.999999, 1.0, 1.000001, 1.5, 2.5, 10.0,
-                                           100.0, 1e4, 1e6),
+                                           100.0, 1e4, 1e6, 1e10, 1e15, 1e20),
                          [](const auto& info) { return "shape" + std::to_string(info.index); });
 
 // Shape 0 is the limit, a point mass at 0; +Inf gives +Inf; negative, -Inf

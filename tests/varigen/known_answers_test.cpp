@@ -7,11 +7,13 @@
 //
 // When a stream changes on purpose, the failure message prints the new record
 // in the form of the table below.
+#include "varigen/maths.h"
 #include "varigen/varigen.h"
 
 #include <gtest/gtest.h>
 
 #include <cinttypes>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -129,15 +131,15 @@ TEST(KnownAnswers, BinomialStreams) {
 
 TEST(KnownAnswers, GammaStreams) {
   expect_streams({
-      {"boosted, 0.001", gamma(1e-3), {{0x0u, 0x3231c7d9d0f9a65eu, 0x0u, 0x0u}, 0xb9893997a5a72ba6u, 630521}},
-      {"boosted, 0.5", gamma(0.5), {{0x3fde0d1e722a49aeu, 0x3ff2c05985371382u, 0x3ffcd9f220f47270u, 0x3fb5d8243c1b9625u}, 0x9eac732b009ce3eu, 622154}},
-      {"boosted, 0.999999", gamma(0.999999), {{0x3fd71824fdaa2948u, 0x3fc8606da06bd6c5u, 0x3ff6d101a21bf3d1u, 0x3ff5b562bfbd1333u}, 0x39a08e65f43d8f88u, 618860}},
+      {"boosted, 0.001", gamma(1e-3), {{0x0u, 0x3231c7d9d0f9a65eu, 0x0u, 0x0u}, 0x5ed16c26c528b074u, 630521}},
+      {"boosted, 0.5", gamma(0.5), {{0x3fde0d1e722a49aeu, 0x3ff2c05985371382u, 0x3ffcd9f220f47270u, 0x3fb5d8243c1b9625u}, 0x6c5656c35a36782cu, 622154}},
+      {"boosted, 0.999999", gamma(0.999999), {{0x3fd71824fdaa2948u, 0x3fc8606da06bd6c5u, 0x3ff6d101a21bf3d1u, 0x3ff5b562bfbd1333u}, 0x18904da2bb363f2u, 618860}},
       {"shape 1", gamma(1.0), {{0x3fe1ec69eccc7df9u, 0x3ff98578a846f60eu, 0x3ff20e270c0e273eu, 0x3fb0cf983f8ead58u}, 0x28ad88e2cd9261d5u, 423278}},
-      {"shape 2.5", gamma(2.5), {{0x4016bd8b03d48bf2u, 0x400533cbaff6bb06u, 0x401035e162c1cc0au, 0x3ffc163ef11cd8dbu}, 0x88eb6b212b786c61u, 410222}},
-      {"shape 100", gamma(100.0), {{0x4059e44209534f82u, 0x405508c5fca4e83eu, 0x405e32d19c0f3ff2u, 0x405853a04962a8b1u}, 0x163da5bafe4ba93cu, 404388}},
+      {"shape 2.5", gamma(2.5), {{0x4016bd8b03d48bf2u, 0x400533cbaff6bb06u, 0x401035e162c1cc0au, 0x3ffc163ef11cd8dbu}, 0xbdae15a7b2eae98au, 410222}},
+      {"shape 100", gamma(100.0), {{0x4059e44209534f82u, 0x405508c5fca4e83eu, 0x405e32d19c0f3ff2u, 0x405853a04962a8b1u}, 0xb9c74e596d23cbc8u, 404388}},
       {"shape 10^6", gamma(1e6), {{0x412e8765cdc30ed7u, 0x412e81a298111010u, 0x412e8aa3d8deb146u, 0x412e85563224930fu}, 0x319b72e2322fff8cu, 404322}},
       {"shape per draw in [2, 3]", [](long i) { return bits(GammaRand(2.0 + ((i * 7919) % 1000) / 1000.0)); }, {{0x400eeb657a987a60u, 0x4017a1da71d6d700u, 0x400600bea7753fc0u, 0x4001f518ed01bf5au}, 0xa2b2a4f40c41ddc0u, 410234}},
-      {"shape per draw in [0.2, 5]", [](long i) { return bits(GammaRand(0.2 + 4.8 * ((i * 104729) % 997) / 997.0)); }, {{0x3f7ac64c2e2a779fu, 0x3f917a958fb4e334u, 0x3fe692b7e9953920u, 0x3fe5a8fd727c257du}, 0x379807874a7cd1bbu, 445895}},
+      {"shape per draw in [0.2, 5]", [](long i) { return bits(GammaRand(0.2 + 4.8 * ((i * 104729) % 997) / 997.0)); }, {{0x3f7ac64c2e2a779fu, 0x3f917a958fb4e334u, 0x3fe692b7e9953920u, 0x3fe5a8fd727c257du}, 0x72abca942f409092u, 445895}},
       {"out of domain", [](long i) {
          const double a[] = {0.0, -1.0, std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN(), 3.0};
          return bits(GammaRand(a[i % 5]));
@@ -155,8 +157,38 @@ TEST(KnownAnswers, InterleavedStream) {
            case 2: return BinoRand(5, 0.3);
            default: return bits(GammaRand(2.5));
          }
-       }, {{0x21u, 0x3ff0821926803aa2u, 0x3u, 0x3ff4c61101c69613u}, 0x93c90a206f2be7d3u, 403860}},
+       }, {{0x21u, 0x3ff0821926803aa2u, 0x3u, 0x3ff4c61101c69613u}, 0x7acf5358ea9a89a1u, 403860}},
   });
+}
+
+// The library's own maths functions, as the draws use them: a hash of their
+// bits over arguments spread across each domain, the same on every machine.
+TEST(KnownAnswers, MathsFunctions) {
+  constexpr long kArguments = 1000003;
+  struct Function {
+    const char* what;
+    double (*f)(double);
+    double (*argument)(long i, double t);  // t = i / kArguments
+    std::uint64_t want;
+  } functions[] = {
+      {"logarithm", varigen::logarithm,
+       [](long, double t) { return std::ldexp(1.0 + t, static_cast<int>(-1074 + 2097 * t)); },
+       0xdb90b7804392a5bfu},
+      {"log_one_plus", varigen::log_one_plus,
+       [](long i, double t) { return std::ldexp(1.0 + t, -static_cast<int>(i % 60)) * (i % 2 ? -0.5 : 2.0); },
+       0xfdba7359b946a025u},
+      {"exponential", varigen::exponential, [](long, double t) { return -745.2 + 1455.0 * t; }, 0x320b18d3b7c8df9bu},
+  };
+  for (const Function& fn : functions) {
+    std::uint64_t h = 0xcbf29ce484222325u;
+    for (long i = 0; i < kArguments; ++i) {
+      h = (h ^ bits(fn.f(fn.argument(i, static_cast<double>(i) / kArguments)))) * 0x100000001b3u;
+      h ^= h >> 29;
+    }
+    char got[32];
+    std::snprintf(got, sizeof got, "0x%" PRIx64 "u", h);
+    EXPECT_EQ(h, fn.want) << fn.what << ": hash " << got;
+  }
 }
 
 }  // namespace
