@@ -177,19 +177,11 @@ std::set<std::string> undefined_in(const std::string& object) {
 
 // The draws depend on the seed and the arguments alone: libvarigen computes
 // every logarithm and exponential itself and calls nothing of the platform's
-// maths library. While the ziggurat tables are still computed when the library
-// loads, their object alone may import the functions they are computed with.
+// maths library, in any of its objects.
 TEST(Abi, LibvarigenImportsNoMathsFunction) {
-  const std::set<std::string> imported = maths_functions_among(read_symbols(TOOLBOX_STANDIN_DIR "/libvarigen.so").imported);
-  std::set<std::string> by_the_tables;
-  for (const std::string& object : modules_in(VARIGEN_OBJECT_DIR, ".o")) {
-    const std::set<std::string> maths = maths_functions_among(undefined_in(object));
-    if (object.size() >= 14 && object.compare(object.size() - 14, 14, "ziggurat.cpp.o") == 0) {
-      by_the_tables = maths;
-      continue;
-    }
-    for (const std::string& name : maths) ADD_FAILURE() << object << " imports " << name << " of the maths library";
-  }
-  for (const std::string& name : imported)
-    EXPECT_EQ(by_the_tables.count(name), 1u) << "libvarigen imports " << name << " of the maths library";
+  for (const std::string& object : modules_in(VARIGEN_OBJECT_DIR, ".o"))
+    for (const std::string& name : maths_functions_among(undefined_in(object)))
+      ADD_FAILURE() << object << " imports " << name << " of the maths library";
+  for (const std::string& name : maths_functions_among(read_symbols(TOOLBOX_STANDIN_DIR "/libvarigen.so").imported))
+    ADD_FAILURE() << "libvarigen imports " << name << " of the maths library";
 }
