@@ -6,11 +6,18 @@ Each <command>.mexw64 is a DLL for x86-64 that exports exactly mexFunction and
 mexfilerequiredapiversion, imports only from the host's DLLs (names that the
 project's .def files list) and the system's, and whose version query stores
 131450 and 0x07300000 (0 for pairstore) and nothing else; libvarigen.dll
-exports exactly what its .def lists."""
+exports exactly what its .def lists and, like each of its objects, takes no
+function of the platform's maths library (the draws depend on the seed and the
+arguments alone)."""
 import os
 import re
+import shutil
 import struct
+import subprocess
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "macho"))
+from macho import maths_functions  # noqa: E402
 
 MODULES = ["aliascheck", "backsubst", "drawstate", "fwdsubst", "logfact", "opcharge", "pairstore", "refillsparse",
            "shapedraw", "successdraw", "tetragamma", "tilecopy", "trigamma", "urncounts", "valuetally"]
@@ -120,7 +127,7 @@ def version_stores(pe, rva):
     return None
 
 
-def main(out_dir, def_dir):
+def main(out_dir, def_dir, objects_dir=""):
     host = {dll: def_exports(os.path.join(def_dir, dll[:-4] + ".def"))
             for dll in ("libmx.dll", "libmex.dll", "libmwblas.dll", "libvarigen.dll")}
     for command in MODULES:
@@ -154,6 +161,19 @@ def main(out_dir, def_dir):
         check(pe.characteristics & 0x2000 and pe.machine == 0x8664, "libvarigen.dll: not an x86-64 DLL")
         check(set(pe.exports()) == host["libvarigen.dll"], f"libvarigen.dll: exports {sorted(pe.exports())}")
         check(set(pe.imports()) <= SYSTEM, f"libvarigen.dll: imports from {sorted(pe.imports())}")
+        maths = maths_functions()
+        taken = {name for names in pe.imports().values() for name in names} & maths
+        check(not taken, f"libvarigen.dll: imports {sorted(taken)} of the maths library")
+        # A maths function linked in statically is no import: the objects say it.
+        nm = shutil.which("x86_64-w64-mingw32-nm")
+        if objects_dir and nm and os.path.isdir(objects_dir):
+            for obj in sorted(f for f in os.listdir(objects_dir) if f.endswith(".obj")):
+                out = subprocess.run([nm, "-u", os.path.join(objects_dir, obj)], capture_output=True, text=True,
+                                     check=True).stdout
+                taken = {line.split()[-1] for line in out.splitlines() if line.strip()} & maths
+                check(not taken, f"libvarigen: {obj} calls {sorted(taken)} of the maths library")
+        else:
+            check(False, f"libvarigen's objects are not in {objects_dir} (or there is no x86_64-w64-mingw32-nm)")
     else:
         check(False, f"{varigen} is missing")
     for f in failures:
@@ -165,4 +185,4 @@ def main(out_dir, def_dir):
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1], sys.argv[2]))
+    sys.exit(main(*sys.argv[1:4]))
