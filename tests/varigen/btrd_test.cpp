@@ -57,7 +57,7 @@ TEST(Btrd, LogRatioToTheModeIsExactOverTheWholeSupport) {
 
 // Wherever the draws use the squeeze, its bounds hold: on a grid of counts
 // and probabilities whose tails reach far beyond where it gives way to the
-// exact test (the lower bound fails from about km = 0.89 n p q on).
+// exact test (the lower bound fails from km = 0.842 n p q on at the earliest).
 TEST(Btrd, SqueezeBoundsHoldWhereverTheyAreUsed) {
   std::vector<Case> grid(std::begin(kCases), std::end(kCases));
   for (std::uint64_t n = 20; n < 400; n += 7)
