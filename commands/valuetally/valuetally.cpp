@@ -22,6 +22,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <cpuid.h>
+#include <immintrin.h>
+#endif
 
 #include "gateway/convert.h"
 #include "gateway/mexapi.h"
@@ -106,6 +110,73 @@ __m128i four_values(const T* x) {
 }
 #endif
 
+#if defined(__x86_64__)
+// Eight elements as 32-bit lanes, as four_values takes them.
+template <class T>
+__attribute__((always_inline, target("avx2"))) inline __m256i eight_values(const T* x) {
+  if constexpr (std::is_same_v<T, double>) {
+    const __m128i low = _mm256_cvttpd_epi32(_mm256_loadu_pd(x));
+    const __m128i high = _mm256_cvttpd_epi32(_mm256_loadu_pd(x + 4));
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1);
+  } else if constexpr (std::is_same_v<T, float>) {
+    return _mm256_cvttps_epi32(_mm256_loadu_ps(x));
+  } else if constexpr (sizeof(T) == 1) {
+    const __m128i v = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(x));
+    return std::is_signed_v<T> ? _mm256_cvtepi8_epi32(v) : _mm256_cvtepu8_epi32(v);
+  } else if constexpr (sizeof(T) == 2) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(x));
+    return std::is_signed_v<T> ? _mm256_cvtepi16_epi32(v) : _mm256_cvtepu16_epi32(v);
+  } else {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(x));
+  }
+}
+
+// The whole lines of slots_of below with eight lanes, whose unsigned maximum
+// takes one instruction: the four lanes' maximum, three dependent steps for
+// every four elements, held the element loop back to well below the speed
+// at which x can be read. Returns the largest slot of the first `whole`
+// elements (a multiple of the line).
+template <class T>
+__attribute__((target("avx2"))) std::uint32_t line_slots_avx2(const T* __restrict x, std::uint32_t whole,
+                                                              std::uint32_t* __restrict s) {
+  constexpr std::uint32_t kLine = 64 / sizeof(T);
+  constexpr std::uintptr_t kAhead = 4096;
+  const __m256i one = _mm256_set1_epi32(1);
+  __m256i top = _mm256_setzero_si256();
+  for (std::uint32_t k = 0; k < whole; k += kLine) {
+    __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(x + k) + kAhead));
+    for (std::uint32_t j = k; j < k + kLine; j += 8) {
+      const __m256i slots = _mm256_sub_epi32(eight_values(x + j), one);
+      top = _mm256_max_epu32(top, slots);
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(s + j), slots);
+    }
+  }
+  __m128i half = _mm_max_epu32(_mm256_castsi256_si128(top), _mm256_extracti128_si256(top, 1));
+  half = _mm_max_epu32(half, _mm_shuffle_epi32(half, 0x4E));
+  half = _mm_max_epu32(half, _mm_shuffle_epi32(half, 0xB1));
+  return static_cast<std::uint32_t>(_mm_cvtsi128_si32(half));
+}
+
+// AVX2, and the operating system's saving of its registers, asked of the
+// processor itself: __builtin_cpu_supports would add a constructor that runs
+// when the module is loaded. Asked once; the modules run on one thread.
+bool processor_has_avx2() {
+  unsigned a, b, c, d;
+  if (!__get_cpuid(1, &a, &b, &c, &d) || !(c & bit_OSXSAVE) || !(c & bit_AVX)) return false;
+  unsigned low, high;
+  __asm__("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
+  if ((low & 6) != 6) return false;  // the XMM and YMM state
+  return __get_cpuid_count(7, 0, &a, &b, &c, &d) && (b & bit_AVX2);
+}
+
+int avx2_known = 0;  // 0: not asked yet, 1: available, 2: not
+
+bool has_avx2() {
+  if (avx2_known == 0) avx2_known = processor_has_avx2() ? 1 : 2;
+  return avx2_known == 1;
+}
+#endif
+
 // The slots of len elements into s; returns the largest. A cache line of x at
 // a time, each line with a hint to fetch the line kAhead bytes further on:
 // blocks of slots alternate with counting, which would otherwise leave the
@@ -119,6 +190,14 @@ std::uint32_t slots_of(const T* __restrict x, std::uint32_t len, std::uint32_t* 
   constexpr std::uintptr_t kAhead = 4096;
   std::uint32_t top = 0;
   std::uint32_t k = 0;
+#if defined(__x86_64__)
+  if constexpr (sizeof(T) <= 4 || std::is_same_v<T, double>) {
+    if (has_avx2()) {
+      k = len / kLine * kLine;
+      top = line_slots_avx2(x, k, s);
+    }
+  }
+#endif
 #if defined(__SSE2__)
   if constexpr (sizeof(T) <= 4 || std::is_same_v<T, double>) {
     __m128i flipped_max = _mm_set1_epi32(INT32_MIN);  // 0, flipped
@@ -130,7 +209,8 @@ std::uint32_t slots_of(const T* __restrict x, std::uint32_t len, std::uint32_t* 
         _mm_storeu_si128(reinterpret_cast<__m128i*>(s + j), slots);
       }
     }
-    top = largest_of_flipped(flipped_max);
+    const std::uint32_t four_lanes_top = largest_of_flipped(flipped_max);
+    top = four_lanes_top > top ? four_lanes_top : top;
   }
 #endif
   for (; k < len; ++k) {
