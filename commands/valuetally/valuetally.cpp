@@ -243,9 +243,48 @@ std::uint32_t* new_tables(std::uint64_t lanes, std::uint64_t bins) {
 
 std::uint64_t lanes_for(std::uint64_t bins) { return bins <= kTwoTables ? 2 : 1; }
 
-// Counts one block's slots into the tables, the first lane and the last.
-void count_in_tables(const std::uint32_t* s, std::uint32_t len, std::uint32_t* tables, std::uint64_t lanes,
-                     std::uint64_t bins) {
+#if defined(__x86_64__)
+// Counts one block's slots, every one below kValues, into table[0..top] (top
+// the largest of them) by comparing eight at a time with each value. With so
+// few values the tables would see the same few counters again and again, and
+// an increment would wait for the one before it, or be undone when the
+// processor has guessed that it need not wait.
+template <std::uint32_t kValues>
+__attribute__((target("avx2"))) void count_few_avx2(const std::uint32_t* s, std::uint32_t len, std::uint32_t top,
+                                                   std::uint32_t* table) {
+  __m256i counts[kValues];
+  for (__m256i& c : counts) c = _mm256_setzero_si256();
+  std::uint32_t k = 0;
+  for (; k + 8 <= len; k += 8) {
+    const __m256i slots = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + k));
+#pragma GCC unroll 8
+    for (std::uint32_t v = 0; v < kValues; ++v)
+      counts[v] = _mm256_sub_epi32(counts[v], _mm256_cmpeq_epi32(slots, _mm256_set1_epi32(static_cast<int>(v))));
+  }
+  for (std::uint32_t v = 0; v <= top; ++v) {  // lanes of at most kBlock / 8 each
+    __m128i c = _mm_add_epi32(_mm256_castsi256_si128(counts[v]), _mm256_extracti128_si256(counts[v], 1));
+    c = _mm_add_epi32(c, _mm_shuffle_epi32(c, 0x4E));
+    c = _mm_add_epi32(c, _mm_shuffle_epi32(c, 0xB1));
+    table[v] += static_cast<std::uint32_t>(_mm_cvtsi128_si32(c));
+  }
+  for (; k < len; ++k) table[s[k]] += 1;
+}
+#endif
+
+// Counts one block's slots, the largest of which is top, into the tables, the
+// first lane and the last; a block of four or eight values at most by
+// comparisons, where the processor has AVX2.
+void count_in_tables(const std::uint32_t* s, std::uint32_t len, std::uint32_t top, std::uint32_t* tables,
+                     std::uint64_t lanes, std::uint64_t bins) {
+#if defined(__x86_64__)
+  if (top < 8 && has_avx2()) {
+    if (top < 4)
+      count_few_avx2<4>(s, len, top, tables);
+    else
+      count_few_avx2<8>(s, len, top, tables);
+    return;
+  }
+#endif
   count_slots(s, len, tables, tables + (lanes - 1) * bins);
 }
 
@@ -283,9 +322,10 @@ void tally(const T* x, std::uint64_t count, std::uint64_t w, double* h) {
   std::uint32_t s[kBlock];
   for (std::uint64_t i = 0; i < count; i += kBlock) {
     const std::uint32_t len = count - i < kBlock ? static_cast<std::uint32_t>(count - i) : kBlock;
-    if (slots_of(x + i, len, s) >= w) return out_of_bounds(tables);
+    const std::uint32_t top = slots_of(x + i, len, s);
+    if (top >= w) return out_of_bounds(tables);
     if (tables)
-      count_in_tables(s, len, tables, lanes, w);
+      count_in_tables(s, len, top, tables, lanes, w);
     else
       count_slots(s, len, h, h);
   }
@@ -415,7 +455,7 @@ bool tally_growing(const T* x, std::uint64_t count, mxArray* plhs[]) {
       bins = wider;
       lanes = wider_lanes;
     }
-    count_in_tables(s, len, tables, lanes, bins);
+    count_in_tables(s, len, top, tables, lanes, bins);
   }
   std::uint64_t width = bins;
   while (width > 0 && total_of(tables, lanes, bins, width - 1) == 0) --width;

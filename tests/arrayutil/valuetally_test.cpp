@@ -287,15 +287,16 @@ std::vector<T> values_up_to(std::mt19937_64& rng, std::size_t length, unsigned t
 }
 
 // Every length and width against the plain count, with n (as wide as the
-// values and wider) and without: around the block of slots, narrow rows of
-// two tables and wider rows of one, rows wider than x is long, and tables
+// values and wider) and without: around the block of slots, blocks of at most
+// four and at most eight values (counted by comparisons), narrow rows of two
+// tables and wider rows of one, rows wider than x is long, and tables
 // that grow without n, once or many times, or grow past what x's length
 // allows and start again the ordinary way. Every call gives its scratch
 // memory back.
 template <class T>
 void check_lengths_and_widths(std::mt19937_64& rng) {
   const std::size_t lengths[] = {1, 2, 5, 255, 256, 257, 511, 512, 513, 4099};
-  std::vector<unsigned> tops = {1, 3, 64, 2048, 2049, 4097, 20000};
+  std::vector<unsigned> tops = {1, 3, 4, 5, 8, 9, 64, 2048, 2049, 4097, 20000};
   if constexpr (sizeof(T) <= 2 && std::is_integral_v<T>)
     for (unsigned& top : tops) top = std::min<unsigned>(top, std::numeric_limits<T>::max());
   for (std::size_t length : lengths) {
