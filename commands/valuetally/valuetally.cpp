@@ -302,10 +302,26 @@ void out_of_bounds(void* scratch) {
   mexErrMsgTxt("value out of bounds");
 }
 
+// Widens the 32-bit counts in the first 4 w bytes of h into the doubles of h,
+// from the last bin back: bin b's double covers the counts of bins 2 b and
+// 2 b + 1, both read by then.
+void widen_in_place(double* h, std::uint64_t w) {
+  unsigned char* bytes = reinterpret_cast<unsigned char*>(h);
+  for (std::uint64_t b = w; b-- > 0;) {
+    std::uint32_t c;
+    std::memcpy(&c, bytes + 4 * b, sizeof c);
+    const double v = c;
+    std::memcpy(bytes + 8 * b, &v, sizeof v);
+  }
+}
+
 // Counts x into the row h of width w; an element out of 1..w ends the call
 // (the row is then the host's to discard, so its counts do not matter). Rows
 // no wider than x is long count in integer tables that are then written into
-// h; wider rows count in h itself.
+// h; wider rows count in h itself. A row of one table holds that table in its
+// own first half (the host has cleared it), widened in place at the end: such
+// a row is past the caches, and a table beside it would be half as much again
+// to bring in, or to fault in.
 template <class T>
 void tally(const T* x, std::uint64_t count, std::uint64_t w, double* h) {
   if (w > kNoSlot) {  // a row of 2^31 entries or more: every slot in 64 bits
@@ -318,18 +334,21 @@ void tally(const T* x, std::uint64_t count, std::uint64_t w, double* h) {
   }
   const bool tables_pay = count <= 0xFFFFFFFF && w > 0 && w <= count;
   const std::uint64_t lanes = lanes_for(w);
-  std::uint32_t* tables = tables_pay ? new_tables(lanes, w) : nullptr;
+  const bool in_row = tables_pay && lanes == 1;
+  std::uint32_t* tables = !tables_pay ? nullptr : in_row ? reinterpret_cast<std::uint32_t*>(h) : new_tables(lanes, w);
   std::uint32_t s[kBlock];
   for (std::uint64_t i = 0; i < count; i += kBlock) {
     const std::uint32_t len = count - i < kBlock ? static_cast<std::uint32_t>(count - i) : kBlock;
     const std::uint32_t top = slots_of(x + i, len, s);
-    if (top >= w) return out_of_bounds(tables);
+    if (top >= w) return out_of_bounds(in_row ? nullptr : tables);
     if (tables)
       count_in_tables(s, len, top, tables, lanes, w);
     else
       count_slots(s, len, h, h);
   }
-  if (tables) {
+  if (in_row) {
+    widen_in_place(h, w);
+  } else if (tables) {
     for (std::uint64_t b = 0; b < w; ++b) h[b] = static_cast<double>(total_of(tables, lanes, w, b));
     mxFree(tables);
   }

@@ -325,7 +325,8 @@ TEST(Valuetally, EveryLengthAndWidthAgreesWithAPlainCount) {
 }
 
 // One value out of bounds, at the first, a middle or the last element of
-// arrays that are otherwise counted in tables or in the row: the call ends
+// arrays that are otherwise counted in tables, in the row or in tables that
+// the row holds: the call ends
 // with the message, leaves nothing and gives its scratch memory back. Without
 // n, a value below 1 (0, a fraction, a NaN) is refused the same way, and a
 // value of 2^31 or more, past the 32-bit slots, becomes the maximum, whose row
@@ -341,8 +342,10 @@ void check_out_of_bounds_anywhere(std::mt19937_64& rng) {
     far.push_back(static_cast<T>(std::uint64_t{1} << 31));
     if constexpr (sizeof(T) == 8) far.push_back(static_cast<T>(std::uint64_t{1} << 40));
   }
+  std::vector<unsigned> tops = {5, 100, 3000};  // 3000: a row of one table, which it holds itself
+  if constexpr (sizeof(T) == 1) tops.pop_back();
   for (std::size_t length : {1, 7, 600, 5000}) {
-    for (unsigned top : {5u, 100u}) {
+    for (unsigned top : tops) {
       const std::vector<T> good = values_up_to<T>(rng, length, top, false);
       for (std::size_t at : {std::size_t{0}, length / 2, length - 1}) {
         for (bool is_far : {false, true}) {
