@@ -5,13 +5,15 @@
 ## not tile itself (char, logical, cell, struct, sparse, or any other class).
 ## It answers with Octave's own @code{repmat}, once it has made sure that the
 ## result can be counted: counts whose tiling has more elements, or a longer
-## dimension, than Octave's index type can hold are refused, since
-## @code{repmat} would wrap them around into a wrong size.
+## dimension, than Octave's index type can hold are refused (identifier
+## @code{Octave:bad-alloc}, as Octave's own), since @code{repmat} would wrap
+## them around into a wrong size.
 ## @seealso{tilecopy, repmat}
 ## @end deftypefn
 function varargout = xtilecopy (varargin)
   if (nargin >= 2 && too_large_to_index (varargin{:}))
-    error ("out of memory or dimension too large for Octave's index type");
+    ## the identifier Octave gives this message, which callers may catch by
+    error ("Octave:bad-alloc", "out of memory or dimension too large for Octave's index type");
   endif
   [varargout{1:max (nargout, 1)}] = repmat (varargin{:});
 endfunction

@@ -841,7 +841,8 @@ __attribute__((always_inline)) inline void each_noted(const std::uint8_t* notes,
 }
 
 // std::log of every element, bit for bit; returns how many took std::log itself.
-__attribute__((target("avx2,fma"))) std::uint64_t log_each_avx2(const double* n, double* x, std::uint64_t count) {
+__attribute__((target("avx2,fma"))) std::uint64_t log_each_avx2(const double* __restrict n, double* __restrict x,
+                                                                 std::uint64_t count) {
   std::uint64_t platform = 0;
   alignas(8) std::uint8_t notes[kBlock / 4];  // bit k: lane k uncertain
   for (std::uint64_t start = 0; start < count; start += kBlock) {
@@ -937,7 +938,8 @@ __attribute__((always_inline, target("avx2,fma"))) inline void logfact_logarithm
 // logarithm is finished from the platform's log of that argument, with the
 // scalar steps of the final sum, and an element outside the range takes the
 // scalar function.
-__attribute__((target("avx2,fma"))) void logfact_each_avx2(const double* n, double* x, std::uint64_t count) {
+__attribute__((target("avx2,fma"))) void logfact_each_avx2(const double* __restrict n, double* __restrict x,
+                                                           std::uint64_t count) {
   alignas(32) double log_t[kBlock], log_q[kBlock], quotient[kBlock];
   alignas(8) std::uint8_t notes[kBlock / 4];  // bit k: log(5.5 + x) of lane k, bit 4 + k: log(s / x)
   for (std::uint64_t start = 0; start < count; start += kBlock) {
@@ -990,7 +992,8 @@ __attribute__((target("avx2,fma"))) void logfact_each_avx2(const double* n, doub
 // and the others are then computed one by one.
 // Inlined into the wrappers below, which give the instruction set.
 template <double (*one_by_one)(double), lane_mask (*plain)(lanes), lanes (*side_by_side)(lanes)>
-__attribute__((always_inline)) inline void each_by_lanes(const double* n, double* x, std::uint64_t count) {
+__attribute__((always_inline)) inline void each_by_lanes(const double* __restrict n, double* __restrict x,
+                                                   std::uint64_t count) {
   const lanes stand_in = {8.0, 8.0, 8.0, 8.0};
   std::uint64_t i = 0;
   for (; i + 4 <= count; i += 4) {
@@ -1010,13 +1013,16 @@ __attribute__((always_inline)) inline void each_by_lanes(const double* n, double
   for (; i < count; ++i) x[i] = one_by_one(n[i]);
 }
 
-__attribute__((target("avx"))) void trigamma_each_avx(const double* n, double* x, std::uint64_t count) {
+__attribute__((target("avx"))) void trigamma_each_avx(const double* __restrict n, double* __restrict x,
+                                                      std::uint64_t count) {
   each_by_lanes<trigamma, above_small_bound, trigamma_lanes>(n, x, count);
 }
-__attribute__((target("avx"))) void tetragamma_each_avx(const double* n, double* x, std::uint64_t count) {
+__attribute__((target("avx"))) void tetragamma_each_avx(const double* __restrict n, double* __restrict x,
+                                                        std::uint64_t count) {
   each_by_lanes<tetragamma, above_small_bound, tetragamma_lanes>(n, x, count);
 }
-__attribute__((target("avx"))) void logfact_each_avx(const double* n, double* x, std::uint64_t count) {
+__attribute__((target("avx"))) void logfact_each_avx(const double* __restrict n, double* __restrict x,
+                                                     std::uint64_t count) {
   each_by_lanes<logfact, quotient_in_range, logfact_lanes>(n, x, count);
 }
 bool has_avx() {
@@ -1041,27 +1047,27 @@ bool has_avx2_fma() {
 #endif
 
 template <double (*one_by_one)(double)>
-void each_one_by_one(const double* n, double* x, std::uint64_t count) {
+void each_one_by_one(const double* __restrict n, double* __restrict x, std::uint64_t count) {
   for (std::uint64_t i = 0; i < count; ++i) x[i] = one_by_one(n[i]);
 }
 
 }  // namespace
 
-void trigamma_each(const double* n, double* x, std::uint64_t count) {
+void trigamma_each(const double* __restrict n, double* __restrict x, std::uint64_t count) {
 #if defined(__x86_64__)
   if (has_avx()) return trigamma_each_avx(n, x, count);
 #endif
   each_one_by_one<trigamma>(n, x, count);
 }
 
-void tetragamma_each(const double* n, double* x, std::uint64_t count) {
+void tetragamma_each(const double* __restrict n, double* __restrict x, std::uint64_t count) {
 #if defined(__x86_64__)
   if (has_avx()) return tetragamma_each_avx(n, x, count);
 #endif
   each_one_by_one<tetragamma>(n, x, count);
 }
 
-void logfact_each(const double* n, double* x, std::uint64_t count) {
+void logfact_each(const double* __restrict n, double* __restrict x, std::uint64_t count) {
 #if defined(__x86_64__)
   if (has_avx2_fma()) return logfact_each_avx2(n, x, count);
   if (has_avx()) return logfact_each_avx(n, x, count);
@@ -1069,7 +1075,7 @@ void logfact_each(const double* n, double* x, std::uint64_t count) {
   each_one_by_one<logfact>(n, x, count);
 }
 
-std::uint64_t log_each(const double* n, double* x, std::uint64_t count) {
+std::uint64_t log_each(const double* __restrict n, double* __restrict x, std::uint64_t count) {
 #if defined(__x86_64__)
   if (has_avx2_fma()) return log_each_avx2(n, x, count);
 #endif

@@ -26,8 +26,10 @@ double logfact(double x);
 // x[i] = logfact(n[i]) for i < count, bit for bit the values of one call per
 // element; on machines with AVX, the arithmetic of finite arguments from
 // 1e-306 up runs four side by side, and on machines with AVX2 and FMA so do
-// its logarithms (log_each below: the platform's log, bit for bit).
-void logfact_each(const double* n, double* x, std::uint64_t count);
+// its logarithms (log_each below: the platform's log, bit for bit). x must not
+// overlap n: lanes that the side-by-side steps cannot finish are read again
+// from n after x has been written, so x == n gives wrong values.
+void logfact_each(const double* __restrict n, double* __restrict x, std::uint64_t count);
 
 // x[i] = std::log(n[i]) for i < count, bit for bit. On machines with AVX2 and
 // FMA the library's own logarithm takes four at a time, and hands the lanes
@@ -64,9 +66,10 @@ double tetragamma(double x);
 
 // x[i] = trigamma(n[i]) (tetragamma(n[i])) for i < count, bit for bit the
 // values of one call per element; on machines with AVX, arguments above the
-// small-argument bound are computed four side by side.
-void trigamma_each(const double* n, double* x, std::uint64_t count);
-void tetragamma_each(const double* n, double* x, std::uint64_t count);
+// small-argument bound are computed four side by side. x must not overlap n
+// (the other lanes of a group are read again from n after x has been written).
+void trigamma_each(const double* __restrict n, double* __restrict x, std::uint64_t count);
+void tetragamma_each(const double* __restrict n, double* __restrict x, std::uint64_t count);
 
 // Log-Pochhammer functions for a count n >= 0:
 //   pochhammer(x, n)     = log(x (x+1) ... (x+n-1))     = logGamma(x+n) - logGamma(x)

@@ -17,9 +17,11 @@ namespace {
 constexpr double kInversionMeanLimit = 10.0;  // BTRD needs n p >= 10
 constexpr int kTableSize = 128;               // cumulative probabilities kept for inversion
 constexpr int kShortTable = 8;                // searched whole, without a bound
-// The squeeze's lower bound fails in the far lower tail, from about
-// km = 0.89 n p q on (it accepts points that the exact test rejects): it is
-// used only below half of that.
+// The squeeze's lower bound fails in the far lower tail, from km = 0.842 n p q
+// on at the earliest (a scan of means 10 to 2000, p from 1e-12 to 0.5: at a
+// mean near 19, k = 2), where it accepts points that the exact test rejects,
+// of up to 1.1e-5 of the mode's probability: it is used only below
+// km = n p q / 2, a margin.
 constexpr double kSqueezeReach = 0.5;
 
 // Inversion for count n and p <= 0.5 with n p < 10: cdf[k] = P(X <= k) for

@@ -42,13 +42,25 @@ function wholecall (regime)
   ## makes of x with x, so that calls on the same x find it made; the second
   ## peer gets a copy of x that is new to it at every call, as a loop over
   ## new data does.
+  ## sum(x), which reads x once, is the floor of both.
   x = floor (rand (1e7, 1) * 1000) + 1;
+  x50 = floor (rand (1e7, 1) * 50) + 1;
   x6 = floor (rand (1e7, 1) * 1e6) + 1;
   xi = int32 (x);
+  xi50 = int32 (x50);
+  x50short = x50(1:1e6);
   tallies = {"valuetally(x), 10^7 doubles in 1..1000", x, {};
              "valuetally(x, 1000), 10^7 doubles in 1..1000", x, {1000};
+             "valuetally(x), 10^7 doubles in 1..50", x50, {};
+             "valuetally(x, 50), 10^7 doubles in 1..50", x50, {50};
+             "valuetally(x), 10^6 doubles in 1..50", x50short, {};
+             "valuetally(x, 50), 10^6 doubles in 1..50", x50short, {50};
              "valuetally(x), 10^7 int32 in 1..1000", xi, {};
-             "valuetally(x), 10^7 doubles in 1..10^6", x6, {}};
+             "valuetally(x, 1000), 10^7 int32 in 1..1000", xi, {1000};
+             "valuetally(x), 10^7 int32 in 1..50", xi50, {};
+             "valuetally(x, 50), 10^7 int32 in 1..50", xi50, {50};
+             "valuetally(x), 10^7 doubles in 1..10^6", x6, {};
+             "valuetally(x, 10^6), 10^7 doubles in 1..10^6", x6, {1e6}};
   for k = 1:rows (tallies)
     [call, y, n] = tallies{k, :};
     check (valuetally (y, n{:}), accumarray (y, 1)');
@@ -57,7 +69,7 @@ function wholecall (regime)
                   @() accumarray (y, 1), pairs, y);
     side_by_side (regime, call, "host floor: sum(x)", @() valuetally (y, n{:}), @() sum (y), pairs);
   endfor
-  clear x x6 xi y tallies
+  clear x x50 x6 xi xi50 x50short y tallies
 
   ## refillsparse against building the same matrix anew, and against S * 2
   m = 20000;

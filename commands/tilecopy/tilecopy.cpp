@@ -92,7 +92,10 @@ std::uint64_t* replication_counts(int nrhs, const mxArray* prhs[], std::uint64_t
     for (int i = 1; i < nrhs; ++i) {
       const std::uint64_t n = static_cast<std::uint64_t>(mxGetNumberOfElements(prhs[i]));
       refuse_unless_size_argument(prhs[i], n);
-      if (__builtin_add_overflow(N, n, &N)) mexErrMsgTxt(kArrayTooLarge);  // a wrapped sum would make r too short
+      // A wrapped sum would make r too short for the counts read below. Only
+      // full arrays get here, whose elements are all stored, but one array
+      // may be given many times: one of 2^33 elements given 2^31 - 1 times.
+      if (__builtin_add_overflow(N, n, &N)) mexErrMsgTxt(kArrayTooLarge);
     }
     d = N > k ? N : k;
     r = table(d);

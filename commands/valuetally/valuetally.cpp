@@ -22,6 +22,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <cpuid.h>
+#include <immintrin.h>
+#endif
 
 #include "gateway/convert.h"
 #include "gateway/mexapi.h"
@@ -106,6 +110,73 @@ __m128i four_values(const T* x) {
 }
 #endif
 
+#if defined(__x86_64__)
+// Eight elements as 32-bit lanes, as four_values takes them.
+template <class T>
+__attribute__((always_inline, target("avx2"))) inline __m256i eight_values(const T* x) {
+  if constexpr (std::is_same_v<T, double>) {
+    const __m128i low = _mm256_cvttpd_epi32(_mm256_loadu_pd(x));
+    const __m128i high = _mm256_cvttpd_epi32(_mm256_loadu_pd(x + 4));
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1);
+  } else if constexpr (std::is_same_v<T, float>) {
+    return _mm256_cvttps_epi32(_mm256_loadu_ps(x));
+  } else if constexpr (sizeof(T) == 1) {
+    const __m128i v = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(x));
+    return std::is_signed_v<T> ? _mm256_cvtepi8_epi32(v) : _mm256_cvtepu8_epi32(v);
+  } else if constexpr (sizeof(T) == 2) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(x));
+    return std::is_signed_v<T> ? _mm256_cvtepi16_epi32(v) : _mm256_cvtepu16_epi32(v);
+  } else {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(x));
+  }
+}
+
+// The whole lines of slots_of below with eight lanes, whose unsigned maximum
+// takes one instruction: the four lanes' maximum, three dependent steps for
+// every four elements, held the element loop back to well below the speed
+// at which x can be read. Returns the largest slot of the first `whole`
+// elements (a multiple of the line).
+template <class T>
+__attribute__((target("avx2"))) std::uint32_t line_slots_avx2(const T* __restrict x, std::uint32_t whole,
+                                                              std::uint32_t* __restrict s) {
+  constexpr std::uint32_t kLine = 64 / sizeof(T);
+  constexpr std::uintptr_t kAhead = 4096;
+  const __m256i one = _mm256_set1_epi32(1);
+  __m256i top = _mm256_setzero_si256();
+  for (std::uint32_t k = 0; k < whole; k += kLine) {
+    __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(x + k) + kAhead));
+    for (std::uint32_t j = k; j < k + kLine; j += 8) {
+      const __m256i slots = _mm256_sub_epi32(eight_values(x + j), one);
+      top = _mm256_max_epu32(top, slots);
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(s + j), slots);
+    }
+  }
+  __m128i half = _mm_max_epu32(_mm256_castsi256_si128(top), _mm256_extracti128_si256(top, 1));
+  half = _mm_max_epu32(half, _mm_shuffle_epi32(half, 0x4E));
+  half = _mm_max_epu32(half, _mm_shuffle_epi32(half, 0xB1));
+  return static_cast<std::uint32_t>(_mm_cvtsi128_si32(half));
+}
+
+// AVX2, and the operating system's saving of its registers, asked of the
+// processor itself: __builtin_cpu_supports would add a constructor that runs
+// when the module is loaded. Asked once; the modules run on one thread.
+bool processor_has_avx2() {
+  unsigned a, b, c, d;
+  if (!__get_cpuid(1, &a, &b, &c, &d) || !(c & bit_OSXSAVE) || !(c & bit_AVX)) return false;
+  unsigned low, high;
+  __asm__("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
+  if ((low & 6) != 6) return false;  // the XMM and YMM state
+  return __get_cpuid_count(7, 0, &a, &b, &c, &d) && (b & bit_AVX2);
+}
+
+int avx2_known = 0;  // 0: not asked yet, 1: available, 2: not
+
+bool has_avx2() {
+  if (avx2_known == 0) avx2_known = processor_has_avx2() ? 1 : 2;
+  return avx2_known == 1;
+}
+#endif
+
 // The slots of len elements into s; returns the largest. A cache line of x at
 // a time, each line with a hint to fetch the line kAhead bytes further on:
 // blocks of slots alternate with counting, which would otherwise leave the
@@ -117,6 +188,14 @@ template <class T>
 std::uint32_t slots_of(const T* __restrict x, std::uint32_t len, std::uint32_t* __restrict s) {
   std::uint32_t top = 0;
   std::uint32_t k = 0;
+#if defined(__x86_64__)
+  if constexpr (sizeof(T) <= 4 || std::is_same_v<T, double>) {
+    if (has_avx2()) {
+      k = len / kLine * kLine;
+      top = line_slots_avx2(x, k, s);
+    }
+  }
+#endif
 #if defined(__SSE2__)
   constexpr std::uint32_t kLine = 64 / sizeof(T);
   constexpr std::uintptr_t kAhead = 4096;
@@ -130,7 +209,8 @@ std::uint32_t slots_of(const T* __restrict x, std::uint32_t len, std::uint32_t* 
         _mm_storeu_si128(reinterpret_cast<__m128i*>(s + j), slots);
       }
     }
-    top = largest_of_flipped(flipped_max);
+    const std::uint32_t four_lanes_top = largest_of_flipped(flipped_max);
+    top = four_lanes_top > top ? four_lanes_top : top;
   }
 #endif
   for (; k < len; ++k) {
@@ -163,9 +243,48 @@ std::uint32_t* new_tables(std::uint64_t lanes, std::uint64_t bins) {
 
 std::uint64_t lanes_for(std::uint64_t bins) { return bins <= kTwoTables ? 2 : 1; }
 
-// Counts one block's slots into the tables, the first lane and the last.
-void count_in_tables(const std::uint32_t* s, std::uint32_t len, std::uint32_t* tables, std::uint64_t lanes,
-                     std::uint64_t bins) {
+#if defined(__x86_64__)
+// Counts one block's slots, every one below kValues, into table[0..top] (top
+// the largest of them) by comparing eight at a time with each value. With so
+// few values the tables would see the same few counters again and again, and
+// an increment would wait for the one before it, or be undone when the
+// processor has guessed that it need not wait.
+template <std::uint32_t kValues>
+__attribute__((target("avx2"))) void count_few_avx2(const std::uint32_t* s, std::uint32_t len, std::uint32_t top,
+                                                   std::uint32_t* table) {
+  __m256i counts[kValues];
+  for (__m256i& c : counts) c = _mm256_setzero_si256();
+  std::uint32_t k = 0;
+  for (; k + 8 <= len; k += 8) {
+    const __m256i slots = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + k));
+#pragma GCC unroll 8
+    for (std::uint32_t v = 0; v < kValues; ++v)
+      counts[v] = _mm256_sub_epi32(counts[v], _mm256_cmpeq_epi32(slots, _mm256_set1_epi32(static_cast<int>(v))));
+  }
+  for (std::uint32_t v = 0; v <= top; ++v) {  // lanes of at most kBlock / 8 each
+    __m128i c = _mm_add_epi32(_mm256_castsi256_si128(counts[v]), _mm256_extracti128_si256(counts[v], 1));
+    c = _mm_add_epi32(c, _mm_shuffle_epi32(c, 0x4E));
+    c = _mm_add_epi32(c, _mm_shuffle_epi32(c, 0xB1));
+    table[v] += static_cast<std::uint32_t>(_mm_cvtsi128_si32(c));
+  }
+  for (; k < len; ++k) table[s[k]] += 1;
+}
+#endif
+
+// Counts one block's slots, the largest of which is top, into the tables, the
+// first lane and the last; a block of four or eight values at most by
+// comparisons, where the processor has AVX2.
+void count_in_tables(const std::uint32_t* s, std::uint32_t len, std::uint32_t top, std::uint32_t* tables,
+                     std::uint64_t lanes, std::uint64_t bins) {
+#if defined(__x86_64__)
+  if (top < 8 && has_avx2()) {
+    if (top < 4)
+      count_few_avx2<4>(s, len, top, tables);
+    else
+      count_few_avx2<8>(s, len, top, tables);
+    return;
+  }
+#endif
   count_slots(s, len, tables, tables + (lanes - 1) * bins);
 }
 
@@ -183,10 +302,26 @@ void out_of_bounds(void* scratch) {
   mexErrMsgTxt("value out of bounds");
 }
 
+// Widens the 32-bit counts in the first 4 w bytes of h into the doubles of h,
+// from the last bin back: bin b's double covers the counts of bins 2 b and
+// 2 b + 1, both read by then.
+void widen_in_place(double* h, std::uint64_t w) {
+  unsigned char* bytes = reinterpret_cast<unsigned char*>(h);
+  for (std::uint64_t b = w; b-- > 0;) {
+    std::uint32_t c;
+    std::memcpy(&c, bytes + 4 * b, sizeof c);
+    const double v = c;
+    std::memcpy(bytes + 8 * b, &v, sizeof v);
+  }
+}
+
 // Counts x into the row h of width w; an element out of 1..w ends the call
 // (the row is then the host's to discard, so its counts do not matter). Rows
 // no wider than x is long count in integer tables that are then written into
-// h; wider rows count in h itself.
+// h; wider rows count in h itself. A row of one table holds that table in its
+// own first half (the host has cleared it), widened in place at the end: such
+// a row is past the caches, and a table beside it would be half as much again
+// to bring in, or to fault in.
 template <class T>
 void tally(const T* x, std::uint64_t count, std::uint64_t w, double* h) {
   if (w > kNoSlot) {  // a row of 2^31 entries or more: every slot in 64 bits
@@ -199,17 +334,21 @@ void tally(const T* x, std::uint64_t count, std::uint64_t w, double* h) {
   }
   const bool tables_pay = count <= 0xFFFFFFFF && w > 0 && w <= count;
   const std::uint64_t lanes = lanes_for(w);
-  std::uint32_t* tables = tables_pay ? new_tables(lanes, w) : nullptr;
+  const bool in_row = tables_pay && lanes == 1;
+  std::uint32_t* tables = !tables_pay ? nullptr : in_row ? reinterpret_cast<std::uint32_t*>(h) : new_tables(lanes, w);
   std::uint32_t s[kBlock];
   for (std::uint64_t i = 0; i < count; i += kBlock) {
     const std::uint32_t len = count - i < kBlock ? static_cast<std::uint32_t>(count - i) : kBlock;
-    if (slots_of(x + i, len, s) >= w) return out_of_bounds(tables);
+    const std::uint32_t top = slots_of(x + i, len, s);
+    if (top >= w) return out_of_bounds(in_row ? nullptr : tables);
     if (tables)
-      count_in_tables(s, len, tables, lanes, w);
+      count_in_tables(s, len, top, tables, lanes, w);
     else
       count_slots(s, len, h, h);
   }
-  if (tables) {
+  if (in_row) {
+    widen_in_place(h, w);
+  } else if (tables) {
     for (std::uint64_t b = 0; b < w; ++b) h[b] = static_cast<double>(total_of(tables, lanes, w, b));
     mxFree(tables);
   }
@@ -335,7 +474,7 @@ bool tally_growing(const T* x, std::uint64_t count, mxArray* plhs[]) {
       bins = wider;
       lanes = wider_lanes;
     }
-    count_in_tables(s, len, tables, lanes, bins);
+    count_in_tables(s, len, top, tables, lanes, bins);
   }
   std::uint64_t width = bins;
   while (width > 0 && total_of(tables, lanes, bins, width - 1) == 0) --width;

@@ -287,15 +287,16 @@ std::vector<T> values_up_to(std::mt19937_64& rng, std::size_t length, unsigned t
 }
 
 // Every length and width against the plain count, with n (as wide as the
-// values and wider) and without: around the block of slots, narrow rows of
-// two tables and wider rows of one, rows wider than x is long, and tables
+// values and wider) and without: around the block of slots, blocks of at most
+// four and at most eight values (counted by comparisons), narrow rows of two
+// tables and wider rows of one, rows wider than x is long, and tables
 // that grow without n, once or many times, or grow past what x's length
 // allows and start again the ordinary way. Every call gives its scratch
 // memory back.
 template <class T>
 void check_lengths_and_widths(std::mt19937_64& rng) {
   const std::size_t lengths[] = {1, 2, 5, 255, 256, 257, 511, 512, 513, 4099};
-  std::vector<unsigned> tops = {1, 3, 64, 2048, 2049, 4097, 20000};
+  std::vector<unsigned> tops = {1, 3, 4, 5, 8, 9, 64, 2048, 2049, 4097, 20000};
   if constexpr (sizeof(T) <= 2 && std::is_integral_v<T>)
     for (unsigned& top : tops) top = std::min<unsigned>(top, std::numeric_limits<T>::max());
   for (std::size_t length : lengths) {
@@ -324,7 +325,8 @@ TEST(Valuetally, EveryLengthAndWidthAgreesWithAPlainCount) {
 }
 
 // One value out of bounds, at the first, a middle or the last element of
-// arrays that are otherwise counted in tables or in the row: the call ends
+// arrays that are otherwise counted in tables, in the row or in tables that
+// the row holds: the call ends
 // with the message, leaves nothing and gives its scratch memory back. Without
 // n, a value below 1 (0, a fraction, a NaN) is refused the same way, and a
 // value of 2^31 or more, past the 32-bit slots, becomes the maximum, whose row
@@ -340,8 +342,10 @@ void check_out_of_bounds_anywhere(std::mt19937_64& rng) {
     far.push_back(static_cast<T>(std::uint64_t{1} << 31));
     if constexpr (sizeof(T) == 8) far.push_back(static_cast<T>(std::uint64_t{1} << 40));
   }
+  std::vector<unsigned> tops = {5, 100, 3000};  // 3000: a row of one table, which it holds itself
+  if constexpr (sizeof(T) == 1) tops.pop_back();
   for (std::size_t length : {1, 7, 600, 5000}) {
-    for (unsigned top : {5u, 100u}) {
+    for (unsigned top : tops) {
       const std::vector<T> good = values_up_to<T>(rng, length, top, false);
       for (std::size_t at : {std::size_t{0}, length / 2, length - 1}) {
         for (bool is_far : {false, true}) {

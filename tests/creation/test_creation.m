@@ -19,7 +19,9 @@
 %!    creatorprobe (kind, X, dims, true);
 %!  catch err
 %!    assert (err.message, "creatorprobe: stopped after creating the result");
+%!    return;
 %!  end_try_catch
+%!  error ("creatorprobe (\"%s\") returned instead of stopping", kind);
 %!endfunction
 
 %!shared classes, large, small

@@ -4,11 +4,14 @@
 ## large result left behind would be some 10^5 bytes a call: those cases
 ## run fewer calls against a looser limit.
 
-%!function refused (f)
+%!function refused (f, message)
 %!  try
 %!    f ();
-%!  catch
+%!  catch err
+%!    assert (isempty (message) || ! isempty (strfind (err.message, message)), err.message);
+%!    return;
 %!  end_try_catch
+%!  error ("%s returned instead of being refused", func2str (f));
 %!endfunction
 
 %!test
@@ -23,8 +26,10 @@
 %!          "large int8",            200, 1000, @() tilecopy (int8 (7), 300, 300);
 %!          "large complex",         200, 1000, @() tilecopy (z, 100, 100);
 %!          "empty",                 2000, 8, @() tilecopy (zeros (0, 3), 2, 2);
-%!          "refused: no rows",      2000, 8, @() refused (@() tilecopy (1, zeros (0, 3)));
-%!          "refused: too large",    2000, 8, @() refused (@() tilecopy (1, -1));
-%!          "refused: cannot allocate", 2000, 8, @() refused (@() tilecopy (1 + 1i, 2^24, 2^22))};
+%!          "refused: no rows",      2000, 8, @() refused (@() tilecopy (1, zeros (0, 3)), ...
+%!                                                        "Size argument to tilecopy has columns but no rows.");
+%!          "refused: too large",    2000, 8, @() refused (@() tilecopy (1, -1), ...
+%!                                                        "Requested array exceeds the maximum possible variable size.");
+%!          "refused: cannot allocate", 2000, 8, @() refused (@() tilecopy (1 + 1i, 2^24, 2^22), "")};  # message: the host's
 %! leaks = calls_leaving_memory (cases);
 %! assert (isempty (leaks), leaks);

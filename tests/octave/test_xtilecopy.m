@@ -1,5 +1,6 @@
 ## xtilecopy, the host-level side of tilecopy: counts whose tiling Octave's
-## index type cannot count are refused with Octave's own message before
+## index type cannot count are refused with Octave's own message and
+## identifier (Octave:bad-alloc) before
 ## repmat sees them (repmat would wrap them into a wrong size); every other
 ## call is repmat's.
 
@@ -15,12 +16,15 @@
 %! for k = 1:numel (too_large)
 %!   args = too_large{k};
 %!   err = "";
+%!   id = "";
 %!   try
 %!     tilecopy (args{:});
 %!   catch e
 %!     err = e.message;
+%!     id = e.identifier;
 %!   end_try_catch
 %!   assert (strcmp (err, msg), "case %d: %s", k, err);
+%!   assert (strcmp (id, "Octave:bad-alloc"), "case %d: identifier \"%s\"", k, id);
 %! endfor
 
 ## Counts that fit, that tile nothing (no element, a negative count), or that

@@ -1,8 +1,8 @@
 // The library's own four-lane logarithm: bit for bit std::log over every
-// binade, the subnormals, the powers of two, the neighbours of 1, the edges of
-// its table cells and every special value; the error bound its certainty test
-// rests on, against 113-bit arithmetic; how often it hands a lane to std::log;
-// and logfact's element loop over it.
+// binade, the subnormals, the powers of two, results at powers of two, the
+// neighbours of 1, the edges of its table cells and every special value; the
+// error bound its certainty test rests on, against 113-bit arithmetic; how
+// often it hands a lane to std::log; and logfact's element loop over it.
 #include <gtest/gtest.h>
 
 #include <boost/multiprecision/cpp_bin_float.hpp>
@@ -112,6 +112,36 @@ TEST(LogLanes, EdgeArgumentsGiveTheBitsOfStdLog) {
   std::vector<double> x(special.size());
   EXPECT_EQ(log_each(special.data(), x.data(), special.size()), special.size())
       << "zero, negative, infinite, NaN, subnormal arguments and 1 take std::log";
+}
+
+// Arguments whose logarithms lie within 64 ulps of +-2^j, for every j whose
+// exponential is a normal double other than 1. A lane whose own result is
+// exactly +-2^j is not certain (the spacing below it is half its ulp) and
+// takes std::log: these arguments hold hundreds of such lanes.
+TEST(LogLanes, ResultsAtPowersOfTwoGiveTheBitsOfStdLog) {
+  std::vector<double> n;
+  for (int j = -60; j <= 9; ++j)
+    for (double sign : {-1.0, 1.0}) {
+      double x = std::exp(sign * std::ldexp(1.0, j));
+      if (!(x >= 0x1p-1022 && x < kInf) || x == 1.0) continue;
+      for (int i = 0; i < 64; ++i) x = std::nextafter(x, 0.0);
+      for (int i = 0; i <= 128; ++i, x = std::nextafter(x, kInf)) n.push_back(x);
+    }
+  for (std::size_t shift = 0; shift < 4; ++shift) {
+    std::vector<double> shifted(n.begin() + shift, n.end());
+    ASSERT_EQ(mismatches(shifted), 0u) << "shift " << shift;
+  }
+  std::vector<double> hi(n.size()), lo(n.size());
+  if (!log_parts_each(n.data(), hi.data(), lo.data(), n.size())) GTEST_SKIP() << "no AVX2 and FMA";
+  std::vector<double> at_powers;
+  for (std::size_t i = 0; i < n.size(); ++i) {
+    int e;
+    if (std::frexp(std::fabs(hi[i]), &e) == 0.5) at_powers.push_back(n[i]);
+  }
+  ASSERT_GT(at_powers.size(), 100u);
+  std::vector<double> x(at_powers.size());
+  EXPECT_EQ(log_each(at_powers.data(), x.data(), x.size()), x.size())
+      << "every lane whose result is +-2^j takes std::log";
 }
 
 // The proof of identity rests on |log x - (hi + lo)| < 2^-9 ulp(hi) (the budget is 2^-9.4); here

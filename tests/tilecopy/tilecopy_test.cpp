@@ -241,6 +241,7 @@ std::vector<Array> list(Array a, Array b, Array c) {
 }
 
 TEST_F(TilecopyCommand, RefusalsComeBeforeTheResultExistsAndLeaveNothing) {
+  constexpr std::size_t kAll = ~std::size_t{0};
   const std::vector<RefusalCase> cases = {
       {[] { return std::vector<Array>{}; }, kUsage, "no argument"},
       {[] { return list(two_by_three()); }, kUsage, "no size argument"},
@@ -258,6 +259,10 @@ TEST_F(TilecopyCommand, RefusalsComeBeforeTheResultExistsAndLeaveNothing) {
       {[] { return list(two_by_three(), sparse_from_dense(1, 2, {0, 3})); }, kSparseSize, "sparse"},
       {[] { return list(two_by_three(), scalar(2), sparse(3, 3, {}, {0, 0, 0, 0}, {})); }, kSparseSize,
        "sparse among several"},
+      {[] { return list(two_by_three(), scalar(2), sparse(kAll, 1, {}, {0, 0}, {})); }, kSparseSize,
+       "sparse of 2^64 - 1 elements after a count: refused before its count is added"},
+      {[] { return list(two_by_three(), scalar(2), sparse_logical(kAll, 1, {}, {0, 0}, {})); }, kUnknownType,
+       "sparse logical of 2^64 - 1 elements after a count"},
       {[] { return list(two_by_three(), matrix({0, 3}, {})); }, kNoRows, "no rows, three columns"},
       {[] { return list(two_by_three(), zeros({0, 2, 2}, mxINT8_CLASS)); }, kNoRows, "no rows, 2-by-2 beyond"},
       {[] { return list(two_by_three(), zeros({0, std::size_t{1} << 40})); }, kNoRows,
@@ -295,6 +300,49 @@ TEST_F(TilecopyCommand, RefusalsComeBeforeTheResultExistsAndLeaveNothing) {
     if (c.message != "Out of memory") {
       EXPECT_FALSE(creates_result(ops)) << c.why;
     }
+  }
+}
+
+// An int8 array of one stored element whose dimensions claim `elements` (the
+// stand-in host lets a test set dimensions beyond an array's storage). Such
+// arrays stand for what a host holds only at a scale no test can: size
+// arguments whose element counts sum past 2^64, as an array of 2^33 elements
+// given 2^31 - 1 times does. The command must refuse them before it reads an
+// element: a wrapped sum would make its table of counts too short.
+Array claiming(std::size_t elements) {
+  Array a = zeros({1, 1}, mxINT8_CLASS);
+  const mwSize d[2] = {elements, 1};
+  mxSetDimensions(a.get(), d, 2);
+  return a;
+}
+
+// Called through the entry itself: the harness's snapshot of an argument
+// would read the storage such an array claims.
+TEST_F(TilecopyCommand, ElementCountsThatSumPast64BitsAreRefused) {
+  constexpr std::size_t kHalf = std::size_t{1} << 63, kAll = ~std::size_t{0};
+  const struct {
+    std::vector<std::size_t> claims;  // elements of each size argument after a count of 2
+    const char* why;
+  } cases[] = {{{kHalf, kHalf}, "2^63 + 2^63"}, {{kAll}, "2 + 2^64 - 1"}, {{kHalf, 1, kHalf - 1}, "2^63 + 1 + 2^63 - 1"}};
+  auto entry = reinterpret_cast<void (*)(int, mxArray**, int, const mxArray**)>(module->symbol("mexFunction"));
+  for (const auto& c : cases) {
+    std::vector<Array> owned = list(two_by_three(), scalar(2));
+    for (std::size_t n : c.claims) owned.push_back(claiming(n));
+    std::vector<const mxArray*> args;
+    for (const Array& x : owned) args.push_back(x.get());
+    const Held held;
+    mxArray* slot = nullptr;
+    begin_call();
+    std::string error = "the call returned";
+    try {
+      entry(1, &slot, static_cast<int>(args.size()), args.data());
+      end_call(&slot, 0);
+    } catch (const HostError& e) {
+      abort_call();
+      error = e.what();
+    }
+    EXPECT_EQ(error, kTooLarge) << c.why;
+    EXPECT_TRUE(held.same_now()) << c.why;
   }
 }
 

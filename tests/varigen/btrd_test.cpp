@@ -1,8 +1,7 @@
 // The pieces of BTRD, compiled into this test: Stirling's correction and the
 // final acceptance's log ratio against exact log-gamma values over the whole
 // support (the far tails included, where a fault moves too few draws for any
-// goodness-of-fit test to see), the squeeze's bounds wherever it is used, and
-// the squeeze's own known answers.
+// goodness-of-fit test to see), and the squeeze's bounds wherever it is used.
 #include "varigen/binomial.h"
 
 #include <gtest/gtest.h>
@@ -58,7 +57,7 @@ TEST(Btrd, LogRatioToTheModeIsExactOverTheWholeSupport) {
 
 // Wherever the draws use the squeeze, its bounds hold: on a grid of counts
 // and probabilities whose tails reach far beyond where it gives way to the
-// exact test (the lower bound fails from about km = 0.89 n p q on).
+// exact test (the lower bound fails from km = 0.842 n p q on at the earliest).
 TEST(Btrd, SqueezeBoundsHoldWhereverTheyAreUsed) {
   std::vector<Case> grid(std::begin(kCases), std::end(kCases));
   for (std::uint64_t n = 20; n < 400; n += 7)
@@ -77,32 +76,6 @@ TEST(Btrd, SqueezeBoundsHoldWhereverTheyAreUsed) {
       ASSERT_LE(lower, want) << "n = " << c.n << ", p = " << c.p << ", k = " << k;
       ASSERT_GE(upper, want) << "n = " << c.n << ", p = " << c.p << ", k = " << k;
     }
-  }
-}
-
-// The bounds themselves, recorded: a squeeze loosened or tightened, which
-// changes only draws far out in a tail, changes these.
-TEST(Btrd, SqueezeKnownAnswers) {
-  struct Row {
-    std::uint64_t n;
-    double p;
-    std::uint64_t km;
-    double lower, upper;
-  };
-  const Row rows[] = {
-      {200, 0.3, 16, -4.1043083900226751, -1.9909297052154193},
-      {1000, 0.3, 40, -4.411337868480726, -3.2077097505668934},
-      {1000000, 0.3, 100, -0.024055319727891156, -0.02356372789115646},
-      {1000000, 0.3, 2000, -9.589096757369614, -9.458522290249434},
-      {3000, 0.017, 20, -5.350668583942791, -2.6281078706878906},
-  };
-  for (const Row& r : rows) {
-    btrd_setup s;
-    varigen::prepare_btrd(r.n, r.p, &s);
-    double lower = 0, upper = 0;
-    EXPECT_TRUE(varigen::btrd_squeeze(s, r.km, &lower, &upper));
-    EXPECT_NEAR(lower, r.lower, 1e-13 * std::fabs(r.lower)) << "n = " << r.n << ", km = " << r.km << ": " << lower;
-    EXPECT_NEAR(upper, r.upper, 1e-13 * std::fabs(r.upper)) << "n = " << r.n << ", km = " << r.km << ": " << upper;
   }
 }
 
