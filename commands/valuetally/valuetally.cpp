@@ -23,13 +23,13 @@
 #include <emmintrin.h>
 #endif
 #if defined(__x86_64__)
-#include <cpuid.h>
 #include <immintrin.h>
 #endif
 
 #include "gateway/convert.h"
 #include "gateway/mexapi.h"
 #include "gateway/numeric.h"
+#include "platform/cpu_features.h"
 
 namespace {
 
@@ -157,22 +157,11 @@ __attribute__((target("avx2"))) std::uint32_t line_slots_avx2(const T* __restric
   return static_cast<std::uint32_t>(_mm_cvtsi128_si32(half));
 }
 
-// AVX2, and the operating system's saving of its registers, asked of the
-// processor itself: __builtin_cpu_supports would add a constructor that runs
-// when the module is loaded. Asked once; the modules run on one thread.
-bool processor_has_avx2() {
-  unsigned a, b, c, d;
-  if (!__get_cpuid(1, &a, &b, &c, &d) || !(c & bit_OSXSAVE) || !(c & bit_AVX)) return false;
-  unsigned low, high;
-  __asm__("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
-  if ((low & 6) != 6) return false;  // the XMM and YMM state
-  return __get_cpuid_count(7, 0, &a, &b, &c, &d) && (b & bit_AVX2);
-}
-
+// AVX2, asked of the processor at the first call that needs it, never at load.
 int avx2_known = 0;  // 0: not asked yet, 1: available, 2: not
 
 bool has_avx2() {
-  if (avx2_known == 0) avx2_known = processor_has_avx2() ? 1 : 2;
+  if (avx2_known == 0) avx2_known = toolbox_cpu::read_features().avx2 ? 1 : 2;
   return avx2_known == 1;
 }
 #endif
@@ -188,6 +177,10 @@ template <class T>
 std::uint32_t slots_of(const T* __restrict x, std::uint32_t len, std::uint32_t* __restrict s) {
   std::uint32_t top = 0;
   std::uint32_t k = 0;
+#if defined(__SSE2__)
+  constexpr std::uint32_t kLine = 64 / sizeof(T);
+  constexpr std::uintptr_t kAhead = 4096;
+#endif
 #if defined(__x86_64__)
   if constexpr (sizeof(T) <= 4 || std::is_same_v<T, double>) {
     if (has_avx2()) {
@@ -197,8 +190,6 @@ std::uint32_t slots_of(const T* __restrict x, std::uint32_t len, std::uint32_t* 
   }
 #endif
 #if defined(__SSE2__)
-  constexpr std::uint32_t kLine = 64 / sizeof(T);
-  constexpr std::uintptr_t kAhead = 4096;
   if constexpr (sizeof(T) <= 4 || std::is_same_v<T, double>) {
     __m128i flipped_max = _mm_set1_epi32(INT32_MIN);  // 0, flipped
     for (; k + kLine <= len; k += kLine) {
@@ -284,6 +275,8 @@ void count_in_tables(const std::uint32_t* s, std::uint32_t len, std::uint32_t to
       count_few_avx2<8>(s, len, top, tables);
     return;
   }
+#else
+  (void)top;
 #endif
   count_slots(s, len, tables, tables + (lanes - 1) * bins);
 }
