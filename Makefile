@@ -1,5 +1,6 @@
 # Short commands for users; CMake (presets, Ninja) does the building.
-#   make deps    install the Debian packages the toolbox needs (as root), or print the line that would
+#   make deps    install the Debian packages the demo needs (as root), or print the line that would
+#   make deps-dev the same for every package of the tests, benchmarks and cross-builds
 #   make demo    build, then a short tour of every command in GNU Octave beside Octave's own functions
 #   make test    build, then every test suite, once more under AddressSanitizer and UBSan
 #   make bench   build, then the side-by-side benchmarks
@@ -10,52 +11,39 @@
 #   make fuzz    build, then fuzz every module (FUZZ_SECONDS, default 600, or FUZZ_RUNS inputs;
 #                FUZZ_JOBS processes), then check the Octave modules for leaks under valgrind
 
-DEBS := cmake ninja-build g++ make pkg-config binutils \
-        libgtest-dev libgmock-dev libbenchmark-dev \
-        octave liboctave-dev octave-statistics \
-        librandom123-dev libboost-math-dev libopenblas64-dev libgsl-dev python3-numpy \
-        gdb \
-        clang-14 lld-14 llvm-14 libc++-14-dev libc++abi-14-dev \
-        gnuplot-nox libclang-rt-14-dev valgrind
+# The Debian packages: the demo's (make deps), and the rest for the tests,
+# benchmarks, fuzzing and cross-builds (make deps-dev, which installs both).
+# @octave-dev and @llvm are names chosen from what apt offers (platform/deps.sh).
+DEMO_DEBS := octave @octave-dev cmake ninja-build make g++ librandom123-dev libopenblas64-dev
+DEV_DEBS := pkg-config binutils libgtest-dev libgmock-dev libbenchmark-dev octave-statistics \
+            libboost-math-dev libgsl-dev python3-numpy gdb gnuplot-nox valgrind @llvm
 
 OCTAVE := octave-cli --norc --no-history --quiet
 
-.PHONY: all deps build build-sanitize build-maci64 matlab-root test demo bench fuzz clean
+.PHONY: all deps deps-dev build build-sanitize build-maci64 matlab-root test demo bench fuzz clean
 
 all: build
 
+# One target at a time: deps-dev before the build it configures (ninja builds
+# in parallel).
+.NOTPARALLEL:
+
 deps:
-	@missing=""; \
-	for p in $(DEBS); do \
-	  dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
-	done; \
-	if [ -z "$$missing" ]; then \
-	  echo "deps: every package is installed"; \
-	elif [ "$$(id -u)" = 0 ]; then \
-	  mkdir -p build; log=build/deps.log; \
-	  echo "deps: installing$$missing"; \
-	  echo "deps: apt's output goes to $$log"; \
-	  if { apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $$missing; } \
-	       > $$log 2>&1; then \
-	    echo "deps: every package is installed now"; \
-	  else \
-	    cat $$log; echo "deps: FAILED: apt-get could not install the packages (the log above is $$log)"; exit 1; \
-	  fi; \
-	else \
-	  echo "deps: missing packages; install them with:"; \
-	  echo "  sudo apt-get install$$missing"; \
-	fi
+	@sh platform/deps.sh "$(firstword $(MAKECMDGOALS))" $(DEMO_DEBS)
+
+deps-dev:
+	@sh platform/deps.sh "$(firstword $(MAKECMDGOALS))" $(DEMO_DEBS) $(DEV_DEBS)
 
 build: deps
 	cmake --preset default
 	cmake --build --preset default
 
-build-sanitize: deps
+build-sanitize: deps-dev
 	cmake --preset sanitize
 	cmake --build --preset sanitize
 
 # The macOS x86-64 modules, cross-built with clang and ld64.lld (build/maci64).
-build-maci64: deps
+build-maci64: deps-dev
 	cmake --preset maci64
 	cmake --build --preset maci64
 
@@ -69,8 +57,9 @@ matlab-root: build
 	      -P platform/matlab_root.cmake
 
 # Both runs, each shown as it goes and kept in build/ctest-<preset>.log, then one
-# closing line; a failed suite in either run fails the make.
-test: build build-sanitize build-maci64
+# closing line, which names the suites that were skipped; a failed suite in
+# either run fails the make.
+test: deps-dev build build-sanitize build-maci64
 	@status=0; passed=""; report=""; \
 	for preset in default sanitize; do \
 	  { ctest --preset $$preset 2>&1; echo $$? > build/ctest-$$preset.rc; } | tee build/ctest-$$preset.log; \
@@ -78,6 +67,8 @@ test: build build-sanitize build-maci64
 	  total=$$(echo "$$line" | sed -n 's/.* out of \([0-9]*\).*/\1/p'); \
 	  failed=$$(echo "$$line" | sed -n 's/.*passed, \([0-9]*\) tests\{0,1\} failed.*/\1/p'); \
 	  name=$$preset; [ $$preset = sanitize ] && name="under ASan/UBSan"; \
+	  skipped=$$(sed -n 's/^[[:space:]]*[0-9]* - \(.*\) (Skipped)$$/\1/p' build/ctest-$$preset.log | paste -sd, - | sed 's/,/, /g'); \
+	  [ -z "$$skipped" ] || name="$$name ($$skipped skipped)"; \
 	  if [ "$$(cat build/ctest-$$preset.rc)" = 0 ] && [ -n "$$total" ]; then \
 	    passed="$$passed$${passed:+, }$$total $$name"; report="$$report$${report:+; }$$name: $$total passed"; \
 	  else \
@@ -90,7 +81,7 @@ test: build build-sanitize build-maci64
 demo: build
 	$(OCTAVE) --eval "addpath(fullfile(pwd, 'build', 'octave')); run(fullfile(pwd, 'octave', 'demo.m'))"
 
-bench: build
+bench: deps-dev build
 	bash bench/run_all.sh
 
 .PHONY: package install
@@ -99,9 +90,13 @@ package:
 
 PREFIX ?= $(or $(CMAKE_INSTALL_PREFIX),/usr/local)
 install: build
+
+# One target at a time: deps-dev before the build it configures (ninja builds
+# in parallel).
+.NOTPARALLEL:
 	cmake --install build/cmake/default --prefix "$(PREFIX)"
 
-fuzz: build
+fuzz: deps-dev build
 	bash tests/fuzz/run.sh fuzz build/cmake/default/fuzz
 	bash tests/fuzz/octave_leaks.sh build/octave
 
