@@ -3,8 +3,8 @@
 # missing, as root (after apt-get update, apt's output in build/deps.log);
 # otherwise prints the line that would and fails, so that the make stops.
 # Two names stand for what apt offers under changing names:
-#   @octave-dev  the Octave development package (octave-dev, before Debian 13
-#                liboctave-dev)
+#   @octave-dev  the Octave development package (octave-dev; where apt has only
+#                the older name, liboctave-dev)
 #   @llvm        one LLVM toolchain (clang, lld, llvm, libc++, libc++abi,
 #                compiler-rt) of the newest version from LLVM_MIN on that apt
 #                offers whole; cmake/llvm.cmake finds it once installed

@@ -40,8 +40,8 @@ while IFS='|' read -r what offered installed asked expected; do
     failed=$((failed + 1))
   fi
 done <<'CASES'
-Debian 13 names its Octave package octave-dev|octave octave-dev||octave @octave-dev|octave octave-dev
-Debian 12 names it liboctave-dev|octave liboctave-dev||octave @octave-dev|octave liboctave-dev
+the Octave package is octave-dev where apt offers it|octave octave-dev||octave @octave-dev|octave octave-dev
+an older apt offers it only as liboctave-dev|octave liboctave-dev||octave @octave-dev|octave liboctave-dev
 an installed liboctave-dev is kept beside an offered octave-dev|octave-dev liboctave-dev|liboctave-dev|cmake @octave-dev|cmake
 the newest LLVM apt offers whole|$(llvm 14 16 19)||@llvm|clang-19 lld-19 llvm-19 libc++-19-dev libc++abi-19-dev libclang-rt-19-dev
 an LLVM offered in part is passed over|$(llvm 16) clang-23 lld-23 llvm-23||@llvm|clang-16 lld-16 llvm-16 libc++-16-dev libc++abi-16-dev libclang-rt-16-dev
