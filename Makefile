@@ -1,5 +1,6 @@
 # Short commands for users; CMake (presets, Ninja) does the building.
-#   make deps    install the Debian packages the toolbox needs (as root), or print the line that would
+#   make deps    install the Debian packages the demo needs (as root), or print the line that would
+#   make deps-dev the same for every package of the tests, benchmarks and cross-builds
 #   make demo    build, then a short tour of every command in GNU Octave beside Octave's own functions
 #   make test    build, then every test suite, once more under AddressSanitizer and UBSan,
 #                and the unit suites built for Linux aarch64 under qemu-aarch64
@@ -12,55 +13,43 @@
 #   make fuzz    build, then fuzz every module (FUZZ_SECONDS, default 600, or FUZZ_RUNS inputs;
 #                FUZZ_JOBS processes), then check the Octave modules for leaks under valgrind
 
-DEBS := cmake ninja-build g++ make pkg-config binutils \
-        libgtest-dev libgmock-dev libbenchmark-dev \
-        octave liboctave-dev octave-statistics \
-        librandom123-dev libboost-math-dev libmpfr-dev libgmp-dev libopenblas64-dev libgsl-dev python3-numpy \
-        gdb qemu-user \
-        clang-14 lld-14 llvm-14 libc++-14-dev libc++abi-14-dev \
-        gnuplot-nox libclang-rt-14-dev valgrind \
-        g++-aarch64-linux-gnu qemu-user googletest
-# The Windows build and its runs under Wine (make build-win64, make test-win64).
-DEBS += mingw-w64 wine wine64 libmpfr-dev
+# The Debian packages: the demo's (make deps), and the rest for the tests,
+# benchmarks, fuzzing and cross-builds (make deps-dev, which installs both):
+# MPFR for the maths functions' references, the aarch64 cross-compiler and
+# qemu-user (also for the known answers on an x86-64 without AVX), mingw-w64
+# and Wine for the Windows build, GoogleTest's sources for the cross-built suites.
+# @octave-dev and @llvm are names chosen from what apt offers (platform/deps.sh).
+DEMO_DEBS := octave @octave-dev cmake ninja-build make g++ librandom123-dev libopenblas64-dev
+DEV_DEBS := pkg-config binutils libgtest-dev libgmock-dev libbenchmark-dev octave-statistics \
+            libboost-math-dev libmpfr-dev libgmp-dev libgsl-dev python3-numpy gdb gnuplot-nox valgrind @llvm \
+            g++-aarch64-linux-gnu qemu-user googletest mingw-w64 wine wine64
 
 OCTAVE := octave-cli --norc --no-history --quiet
 
-.PHONY: all deps build build-sanitize build-maci64 build-maca64 build-aarch64 matlab-root test test-aarch64 demo bench fuzz clean
+.PHONY: all deps deps-dev build build-sanitize build-maci64 build-maca64 build-aarch64 matlab-root test test-aarch64 demo bench fuzz clean
 
 all: build
 
+# One target at a time: deps-dev before the build it configures (ninja builds
+# in parallel).
+.NOTPARALLEL:
+
 deps:
-	@missing=""; \
-	for p in $(DEBS); do \
-	  dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
-	done; \
-	if [ -z "$$missing" ]; then \
-	  echo "deps: every package is installed"; \
-	elif [ "$$(id -u)" = 0 ]; then \
-	  mkdir -p build; log=build/deps.log; \
-	  echo "deps: installing$$missing"; \
-	  echo "deps: apt's output goes to $$log"; \
-	  if { apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $$missing; } \
-	       > $$log 2>&1; then \
-	    echo "deps: every package is installed now"; \
-	  else \
-	    cat $$log; echo "deps: FAILED: apt-get could not install the packages (the log above is $$log)"; exit 1; \
-	  fi; \
-	else \
-	  echo "deps: missing packages; install them with:"; \
-	  echo "  sudo apt-get install$$missing"; \
-	fi
+	@sh platform/deps.sh "$(firstword $(MAKECMDGOALS))" $(DEMO_DEBS)
+
+deps-dev:
+	@sh platform/deps.sh "$(firstword $(MAKECMDGOALS))" $(DEMO_DEBS) $(DEV_DEBS)
 
 build: deps
 	cmake --preset default
 	cmake --build --preset default
 
-build-sanitize: deps
+build-sanitize: deps-dev
 	cmake --preset sanitize
 	cmake --build --preset sanitize
 
 # The macOS x86-64 modules, cross-built with clang and ld64.lld (build/maci64).
-build-maci64: deps
+build-maci64: deps-dev
 	cmake --preset maci64
 	cmake --build --preset maci64
 
@@ -68,7 +57,7 @@ build-maci64: deps
 # stand-in host and unit suites for Windows; test-win64 runs the suites under
 # Wine alone (make test runs them among the default suites).
 .PHONY: build-win64 test-win64
-build-win64: deps
+build-win64: deps-dev
 	cmake --preset win64
 	cmake --build --preset win64
 
@@ -76,13 +65,13 @@ test-win64: build-win64
 	ctest --preset win64
 
 # The macOS arm64 modules, the same way (build/maca64).
-build-maca64: deps
+build-maca64: deps-dev
 	cmake --preset maca64
 	cmake --build --preset maca64
 
 # The stand-in flavour and the unit suites for Linux aarch64, cross-built
 # with Debian's aarch64 compiler; CTest runs them under qemu-aarch64.
-build-aarch64: deps
+build-aarch64: deps-dev
 	cmake --preset aarch64
 	cmake --build --preset aarch64
 
@@ -100,19 +89,21 @@ matlab-root: build
 
 # Every run, each shown as it goes and kept in build/ctest-<preset>.log, then the
 # one-line reason of every suite that skipped itself (SKIPPED: ...) and one
-# closing line; a failed suite in any run fails the make.
-test: build build-sanitize build-maci64 build-maca64 build-aarch64 build-win64
+# closing line, which names the suites that were skipped; a failed suite in any
+# run fails the make.
+test: deps-dev build build-sanitize build-maci64 build-maca64 build-aarch64 build-win64
 	@status=0; passed=""; report=""; \
 	for preset in default sanitize aarch64; do \
 	  { ctest --preset $$preset 2>&1; echo $$? > build/ctest-$$preset.rc; } | tee build/ctest-$$preset.log; \
 	  line=$$(grep -E 'tests passed, [0-9]+ tests? failed out of [0-9]+' build/ctest-$$preset.log | tail -n 1); \
 	  total=$$(echo "$$line" | sed -n 's/.* out of \([0-9]*\).*/\1/p'); \
 	  failed=$$(echo "$$line" | sed -n 's/.*passed, \([0-9]*\) tests\{0,1\} failed.*/\1/p'); \
-	  skipped=$$(grep -c '(Skipped)$$' build/ctest-$$preset.log); \
 	  name=$$preset; [ $$preset = sanitize ] && name="under ASan/UBSan"; [ $$preset = aarch64 ] && name="on aarch64"; \
-	  if [ $$skipped != 0 ]; then \
+	  skipped=$$(sed -n 's/^[[:space:]]*[0-9]* - \(.*\) (Skipped)$$/\1/p' build/ctest-$$preset.log | paste -sd, - | sed 's/,/, /g'); \
+	  if [ -n "$$skipped" ]; then \
 	    grep -h '^SKIPPED: ' build/cmake/$$preset/Testing/Temporary/LastTest.log 2>/dev/null | sort -u; \
-	    name="$$name ($$skipped skipped)"; total=$$(( $${total:-0} - skipped )); fi; \
+	    name="$$name ($$skipped skipped)"; \
+	    total=$$(( $${total:-0} - $$(grep -c '(Skipped)$$' build/ctest-$$preset.log) )); fi; \
 	  if [ "$$(cat build/ctest-$$preset.rc)" = 0 ] && [ -n "$$line" ]; then \
 	    passed="$$passed$${passed:+, }$$total $$name"; report="$$report$${report:+; }$$name: $$total passed"; \
 	  else \
@@ -125,7 +116,7 @@ test: build build-sanitize build-maci64 build-maca64 build-aarch64 build-win64
 demo: build
 	$(OCTAVE) --eval "addpath(fullfile(pwd, 'build', 'octave')); run(fullfile(pwd, 'octave', 'demo.m'))"
 
-bench: build
+bench: deps-dev build
 	bash bench/run_all.sh
 
 .PHONY: package install
@@ -138,7 +129,7 @@ install: deps
 	sh package/release_build.sh build/cmake/release
 	cmake --install build/cmake/release --strip --prefix "$(PREFIX)"
 
-fuzz: build
+fuzz: deps-dev build
 	bash tests/fuzz/run.sh fuzz build/cmake/default/fuzz
 	bash tests/fuzz/octave_leaks.sh build/octave
 

@@ -648,19 +648,20 @@ void* mxRealloc(void* p, std::size_t n) {
   Allocation old = it->second;
   if (n > old.size && (n > h.limit || h.bytes - old.size > h.limit - n))
     fail("Out of memory: the host cannot allocate " + std::to_string(n) + " bytes.");
+  // An array whose buffer moves keeps pointing at it: which of its buffers p
+  // is, is read while p is still valid.
+  mxArray* a = old.owner;
+  const bool pr = a && a->pr == p, pi = a && a->pi == p, ir = a && a->ir == p, jc = a && a->jc == p;
   void* q = std::realloc(p, n ? n : 1);
   if (!q) fail("Out of memory: the host cannot allocate " + std::to_string(n) + " bytes.");
-  h.allocations.erase(p);
+  h.allocations.erase(it);
   if (n > old.size) std::memset(static_cast<char*>(q) + old.size, h.poison, n - old.size);
   h.allocations.emplace(q, Allocation{n, old.owner, old.scope});
   h.bytes = h.bytes - old.size + n;
-  // An array whose buffer moved keeps pointing at it.
-  if (mxArray* a = old.owner) {
-    if (a->pr == p) a->pr = q;
-    if (a->pi == p) a->pi = q;
-    if (a->ir == p) a->ir = static_cast<std::size_t*>(q);
-    if (a->jc == p) a->jc = static_cast<std::size_t*>(q);
-  }
+  if (pr) a->pr = q;
+  if (pi) a->pi = q;
+  if (ir) a->ir = static_cast<std::size_t*>(q);
+  if (jc) a->jc = static_cast<std::size_t*>(q);
   return q;
 }
 

@@ -990,10 +990,13 @@ __attribute__((target("avx2,fma"))) void logfact_each_avx2(const double* __restr
 // Four elements at a time: the lanes whose arguments are plain go side by
 // side (the others stand in as 8, which every lane function takes plainly),
 // and the others are then computed one by one.
-// Inlined into the wrappers below, which give the instruction set.
+// Inlined into the wrappers below. It names the instruction set itself, as its
+// lane functions do: a compiler that keeps it out of line (clang 23 does)
+// would otherwise pass and take their four-lane values in another form than
+// theirs, and read half of every mask from the wrong register.
 template <double (*one_by_one)(double), lane_mask (*plain)(lanes), lanes (*side_by_side)(lanes)>
-__attribute__((always_inline)) inline void each_by_lanes(const double* __restrict n, double* __restrict x,
-                                                   std::uint64_t count) {
+__attribute__((always_inline, target("avx"))) inline void each_by_lanes(const double* __restrict n, double* __restrict x,
+                                                                        std::uint64_t count) {
   const lanes stand_in = {8.0, 8.0, 8.0, 8.0};
   std::uint64_t i = 0;
   for (; i + 4 <= count; i += 4) {

@@ -10,7 +10,11 @@
 #include <vector>
 
 #include <octave/oct.h>
+#if __has_include(<octave/oct-specfun.h>)  // Octave 11 on; lo-specfun.h is deprecated there
+#include <octave/oct-specfun.h>
+#else
 #include <octave/lo-specfun.h>
+#endif
 
 #include "special/special.h"
 

@@ -30,6 +30,7 @@ const Build kBuilds[] = {
     {"linux", std::string(TOOLBOX_LINUX_DIR) + "/pairstore.mexa64", "mxGetDimensions_700"},
 #endif
 };
+const Module& dims64_build() { return arrayutil::loaded(module_path("pairstore")); }
 
 class Pairstore : public ::testing::TestWithParam<Build> {
  protected:
@@ -239,7 +240,7 @@ INSTANTIATE_TEST_SUITE_P(Builds, Pairstore, ::testing::ValuesIn(kBuilds),
 // than truncated into some other column. (The Linux build's dimensions never
 // exceed it.)
 TEST(PairstoreDims64, RowsBeyond32BitsAreRefused) {
-  const Module& m = arrayutil::loaded(module_path("pairstore"));
+  const Module& m = dims64_build();
   Array P = zeros({std::size_t{1} << 31, 0}), Q = zeros({std::size_t{1} << 31, 0});
   Array p = zeros({0, 0});
   CallResult r = m.call(0, {p.get(), p.get(), P.get(), Q.get(), scalar(0).get(), end_at(1).get()});
@@ -248,7 +249,7 @@ TEST(PairstoreDims64, RowsBeyond32BitsAreRefused) {
 
 // The 64-bit build answers the version query with 131450 and 0.
 TEST(PairstoreDims64, VersionExport) {
-  const Module& m = arrayutil::loaded(module_path("pairstore"));
+  const Module& m = dims64_build();
   auto query = reinterpret_cast<void (*)(unsigned*, unsigned*)>(m.symbol("mexfilerequiredapiversion"));
   ASSERT_NE(query, nullptr);
   unsigned release = 1, api = 1;

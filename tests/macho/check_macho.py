@@ -6,16 +6,20 @@ to, the libraries and run paths the loader is told of, that nothing runs at
 load or unload, and the two values the version query writes, read from its
 machine code. For arm64 also the ad hoc code signature (every page's hash
 recomputed), that no x86 code came in, and that the fixed arithmetic has no
-fused multiply-add.
+fused multiply-add. And the unwind records of __eh_frame, each of which must
+cover a function of __text (a debugger or crash reporter unwinds by them;
+ld64.lld before LLVM 15 placed them at other functions).
 
-    check_macho.py <maci64 or maca64 dir> <stand-in dir> <stub dir> <system stub dir> <host dir> x86_64|arm64 [<libvarigen objects dir>]
+    check_macho.py <maci64 or maca64 dir> <stand-in dir> <stub dir> <system stub dir> <host dir> x86_64|arm64
+                   <llvm-objdump> [<libvarigen objects dir>]
 
 The stubs of the host's libraries are also held against the stand-in host's
 own libraries, so that they list no name the host does not offer.
 """
 import os
+import bisect
 import re
-import shutil
+import struct
 import subprocess
 import sys
 
@@ -30,7 +34,8 @@ SUFFIX, CPU = (".mexmaca64", macho.CPU_TYPE_ARM64) if ARM64 else (".mexmaci64", 
 MIN_MACOS = (11, 0, 0) if ARM64 else (10, 9, 0)
 tally = Tally()
 check = tally.check
-varigen_objects = sys.argv[7] if len(sys.argv) > 7 else ""
+OBJDUMP = sys.argv[7]  # of the toolchain that built the files (cmake/llvm.cmake)
+varigen_objects = sys.argv[8] if len(sys.argv) > 8 else ""
 
 
 SAMPLING = {"successdraw", "urncounts", "shapedraw", "drawstate"}
@@ -52,7 +57,6 @@ SYSTEM = "/usr/lib/libSystem.B.dylib"
 CXX = "/usr/lib/libc++.1.dylib"  # guards of function-local statics, where a module has them
 
 
-OBJDUMP = shutil.which("llvm-objdump-14") or shutil.which("llvm-objdump")
 
 
 def disassembly(path, *options):
@@ -114,6 +118,40 @@ def check_loading(name, m):
         check(not fused, f"{name}: fused multiply-adds in {fused}")
 
 
+def misplaced_fdes(fdes, starts, text_end):
+    """The FDE ranges that do not start at a function or reach past its end."""
+    wrong = []
+    for begin, end in fdes:
+        k = bisect.bisect_left(starts, begin)
+        following = starts[k + 1] if k + 1 < len(starts) else text_end
+        if k == len(starts) or starts[k] != begin or not begin < end <= following:
+            wrong.append((begin, end))
+    return wrong
+
+
+def check_fdes(name, m):
+    text_addr, _, text_size = m.section_at[("__TEXT", "__text")]
+    wrong = misplaced_fdes(m.eh_frame_fdes(), m.function_starts, text_addr + text_size)
+    check(not wrong, f"{name}: FDEs of __eh_frame that cover no function of __text: "
+                     + ", ".join(f"{b:#x}-{e:#x}" for b, e in wrong))
+
+
+# The unwind reader on a made-up __eh_frame at 0x1000: a CIE whose FDEs hold
+# pc-relative 4-byte pointers, an FDE of the function at 0x2000 (to 0x2040) and
+# one that claims 0x2010-0x2030, inside it.
+def _record(body):
+    return struct.pack("<I", len(body)) + body
+
+
+_cie = _record(struct.pack("<I", 0) + b"\x01zR\0\x01\x78\x10\x01\x1b")
+_fde1_at, _fde2_at = len(_cie), len(_cie) + 16
+_made_up = (_cie + _record(struct.pack("<Iii", _fde1_at + 4, 0x2000 - (0x1000 + _fde1_at + 8), 0x40))
+            + _record(struct.pack("<Iii", _fde2_at + 4, 0x2010 - (0x1000 + _fde2_at + 8), 0x20)) + b"\0" * 4)
+_fdes = macho.eh_frame_fdes(_made_up, 0x1000)
+check(_fdes == [(0x2000, 0x2040), (0x2010, 0x2030)], f"the unwind reader reads the made-up table as {_fdes}")
+check(misplaced_fdes(_fdes, [0x2000, 0x2040], 0x2100) == [(0x2010, 0x2030)],
+      "the unwind check finds the made-up FDE that starts inside a function")
+
 commands = sorted(f[:-len(".mexa64")] for f in os.listdir(standin_dir) if f.endswith(".mexa64"))
 check(len(commands) == 15, f"the stand-in build has fifteen modules (found {len(commands)})")
 
@@ -147,6 +185,7 @@ for command in commands:
     check(stores == {0: 131450, 1: second},
           f"{command}: the version query writes {stores}, not 131450 and {second:#x}")
     check(writes == 2, f"{command}: the version query writes nothing but its two values: {body}")
+    check_fdes(command, m)
 
 for library in ["mx", "mex", "mat"]:
     out = subprocess.run(["nm", "-D", "--defined-only", os.path.join(host_dir, f"lib{library}.so")],
@@ -162,6 +201,7 @@ check(varigen.exports == stubs[VARIGEN], f"libvarigen: exports {sorted(varigen.e
 for symbol, library in sorted(varigen.imports.items()):
     check(library in stubs and symbol in stubs[library], f"libvarigen: imports {symbol} from {library}")
 check_loading("libvarigen", varigen)
+check_fdes("libvarigen", varigen)
 
 # The draws depend on the seed and the arguments alone: libvarigen calls no
 # function of the platform's maths library, in any of its objects.
@@ -169,8 +209,7 @@ MATHS = {"_" + name for name in macho.maths_functions()}
 
 
 def undefined_in(obj):
-    nm = shutil.which("llvm-nm") or next((shutil.which(f"llvm-nm-{v}") for v in range(30, 10, -1)
-                                           if shutil.which(f"llvm-nm-{v}")), None)
+    nm = os.path.join(os.path.dirname(OBJDUMP), "llvm-nm")  # beside the toolchain's objdump
     out = subprocess.run([nm, "-u", "--just-symbol-name", obj], capture_output=True, text=True, check=True).stdout
     return set(out.split())
 

@@ -2,7 +2,8 @@
 libraries and run paths the load commands name, and the external symbols of
 the symbol table, each import with the library it binds to. Beside the symbol
 table, the exports and imports as dyld reads them: the export trie, and the
-bind opcodes (or the chained fixups' imports); and the code signature."""
+bind opcodes (or the chained fixups' imports); the code signature; the
+function starts and the unwind records (FDEs) of __eh_frame."""
 import hashlib
 import os
 import struct
@@ -18,6 +19,7 @@ LC_ROUTINES_64, LC_CODE_SIGNATURE = 0x1A, 0x1D
 LC_DYLD_INFO, LC_DYLD_INFO_ONLY = 0x22, 0x22 | LC_REQ_DYLD
 LC_DYLD_EXPORTS_TRIE, LC_DYLD_CHAINED_FIXUPS = 0x33 | LC_REQ_DYLD, 0x34 | LC_REQ_DYLD
 PLATFORM_MACOS = 1
+LC_FUNCTION_STARTS = 0x26
 N_EXT, N_TYPE, N_UNDF, N_SECT = 0x01, 0x0E, 0x0, 0xE
 # Section types whose pointers or offsets dyld calls at load (or unload).
 S_MOD_INIT_FUNC_POINTERS, S_MOD_TERM_FUNC_POINTERS, S_INIT_FUNC_OFFSETS = 0x9, 0xA, 0x16
@@ -38,7 +40,10 @@ class MachO:
         self.min_macos = None
         self.sections = set()  # (segment, section)
         self.section_headers = {}  # (segment, section) -> offset of its header in the file
+        self.section_at = {}  # (segment, section) -> (address, file offset, size)
         self.initialisers = set()  # (segment, section) of a type that dyld calls
+        self.text_vmaddr = None
+        self.function_starts = []  # addresses, ascending
         self.exports = set()
         self.imports = {}  # symbol -> library it binds to
         self.symbols = set()  # every name of the symbol table, local ones too
@@ -47,18 +52,22 @@ class MachO:
         self.code_signature = None  # (offset, size)
         self.trie_exports = None  # names of the export trie
         self.binds = None  # symbol -> library, from the bind opcodes or the chained imports
-        symtab = dyld_info = exports_trie = chained = None
+        symtab = dyld_info = exports_trie = chained = function_starts = None
         at = 32
         for _ in range(ncmds):
             cmd, size = struct.unpack_from("<II", self.data, at)
             if cmd == LC_SEGMENT_64:
+                segname, vmaddr = struct.unpack_from("<16sQ", self.data, at + 8)
+                if segname.rstrip(b"\0") == b"__TEXT":
+                    self.text_vmaddr = vmaddr
                 nsects = struct.unpack_from("<I", self.data, at + 64)[0]
                 for k in range(nsects):
-                    sect, seg = struct.unpack_from("<16s16s", self.data, at + 72 + 80 * k)
+                    sect, seg, addr, extent, offset = struct.unpack_from("<16s16sQQI", self.data, at + 72 + 80 * k)
                     flags = struct.unpack_from("<I", self.data, at + 72 + 80 * k + 64)[0]
                     name = (seg.rstrip(b"\0").decode(), sect.rstrip(b"\0").decode())
                     self.sections.add(name)
                     self.section_headers[name] = at + 72 + 80 * k
+                    self.section_at[name] = (addr, offset, extent)
                     if flags & 0xFF in INITIALISER_TYPES:
                         self.initialisers.add(name)
             elif cmd in (LC_LOAD_DYLIB, LC_ID_DYLIB):
@@ -86,6 +95,8 @@ class MachO:
                 self.code_signature = struct.unpack_from("<II", self.data, at + 8)
             elif cmd == LC_ROUTINES_64:
                 self.routines = True
+            elif cmd == LC_FUNCTION_STARTS:
+                function_starts = struct.unpack_from("<II", self.data, at + 8)
             at += size
         if symtab:
             self._read_symbols(*symtab)
@@ -101,6 +112,22 @@ class MachO:
             self.binds = self._chained_imports(*chained)
         self.trie_exports = self._read_trie(*exports_trie) if exports_trie else set()
         self.export_trie, self.bind_opcodes = exports_trie, dyld_info[2:4] if dyld_info else None
+        if function_starts:
+            offset, size = function_starts
+            address, k = self.text_vmaddr, offset
+            while k < offset + size:
+                delta, k = _uleb(self.data, k)
+                if delta == 0:
+                    break
+                address += delta
+                self.function_starts.append(address)
+
+    def eh_frame_fdes(self):
+        """The address ranges [begin, end) of the FDEs in __eh_frame."""
+        if ("__TEXT", "__eh_frame") not in self.section_at:
+            return []
+        addr, offset, size = self.section_at[("__TEXT", "__eh_frame")]
+        return eh_frame_fdes(self.data[offset:offset + size], addr)
 
     def _string(self, at):
         return self.data[at:self.data.index(b"\0", at)].decode()
@@ -279,3 +306,78 @@ def maths_functions():
                 names |= {name, name + "f", name + "l"} if not name.startswith("_") else {name}
     return names
 
+def _uleb(data, at):
+    value = shift = 0
+    while True:
+        byte = data[at]
+        at += 1
+        value |= (byte & 0x7F) << shift
+        shift += 7
+        if not byte & 0x80:
+            return value, at
+
+
+# DWARF pointer encodings: the low four bits give the form (size, signed), 0x10
+# makes the value relative to its own address.
+_POINTER_FORMS = {0x00: "<Q", 0x02: "<H", 0x03: "<I", 0x04: "<Q", 0x0A: "<h", 0x0B: "<i", 0x0C: "<q"}
+DW_EH_PE_pcrel = 0x10
+
+
+def _pointer(data, at, encoding, address):
+    """The pointer of the given encoding at data[at], the field being at
+    address; returns (value, next offset)."""
+    form = _POINTER_FORMS[encoding & 0x0F]
+    value = struct.unpack_from(form, data, at)[0]
+    if encoding & 0x70 == DW_EH_PE_pcrel:
+        value = (value + address) & 0xFFFFFFFFFFFFFFFF
+    return value, at + struct.calcsize(form)
+
+
+def eh_frame_fdes(data, addr):
+    """The address ranges [begin, end) of the FDEs of an __eh_frame section's
+    bytes, the section being at addr."""
+    fde_encoding = {}  # CIE offset -> pointer encoding of its FDEs
+    ranges = []
+    at = 0
+    while at + 4 <= len(data):
+        length = struct.unpack_from("<I", data, at)[0]
+        if length == 0:
+            break
+        start = at + 4
+        if length == 0xFFFFFFFF:
+            length = struct.unpack_from("<Q", data, start)[0]
+            start += 8
+        end = start + length
+        cie_id = struct.unpack_from("<I", data, start)[0]
+        if cie_id == 0:
+            k = start + 4
+            version = data[k]
+            k += 1
+            augmentation = data[k:data.index(b"\0", k)].decode()
+            k += len(augmentation) + 1
+            _, k = _uleb(data, k)  # code alignment
+            _, k = _uleb(data, k)  # data alignment (its sign does not matter here)
+            if version == 1:
+                k += 1
+            else:
+                _, k = _uleb(data, k)
+            encoding = 0x00
+            if augmentation.startswith("z"):
+                _, k = _uleb(data, k)
+                for letter in augmentation[1:]:
+                    if letter == "R":
+                        encoding = data[k]
+                        k += 1
+                    elif letter == "L":
+                        k += 1
+                    elif letter == "P":
+                        personality = data[k]
+                        _, k = _pointer(data, k + 1, personality, addr + k + 1)
+            fde_encoding[at] = encoding
+        else:
+            encoding = fde_encoding[start - cie_id]
+            begin, k = _pointer(data, start + 4, encoding, addr + start + 4)
+            extent, _ = _pointer(data, k, encoding & 0x0F, 0)
+            ranges.append((begin, begin + extent))
+        at = end
+    return ranges

@@ -23,13 +23,17 @@ struct Copy {
 
 const unsigned char* g_base = nullptr;  // recording when not null
 std::vector<Copy> g_copies;
+bool g_recording = false;  // inside push_back, whose growth may copy with memcpy itself
 
 }  // namespace
 
 extern "C" void* __real_memcpy(void* to, const void* from, std::size_t n);
 extern "C" void* __wrap_memcpy(void* to, const void* from, std::size_t n) {
-  if (g_base)
+  if (g_base && !g_recording) {
+    g_recording = true;
     g_copies.push_back({static_cast<const unsigned char*>(to) - g_base, static_cast<const unsigned char*>(from) - g_base, n});
+    g_recording = false;
+  }
   return __real_memcpy(to, from, n);
 }
 

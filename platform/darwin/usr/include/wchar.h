@@ -1,8 +1,10 @@
 /* The parts of the macOS runtime's <wchar.h> that libc++'s headers need: the
  * conversion state (128 bytes, as libSystem has it) and the wide search
- * and block functions that libc++'s char traits and const overloads use. Debian has no Darwin C
- * library headers; this file stands in for the one the modules are built
- * against on a Mac. */
+ * and block functions that libc++'s char traits and const overloads use. As
+ * on a Mac, it brings in <stdio.h> and <time.h>: libc++'s <cwchar> names FILE
+ * and struct tm from here, and newer libc++ refuses a name that one of its
+ * headers finds and another does not. Debian has no Darwin C library headers;
+ * this file stands in for the one the modules are built against on a Mac. */
 #ifndef TOOLBOX_DARWIN_WCHAR_H
 #define TOOLBOX_DARWIN_WCHAR_H
 
@@ -10,6 +12,8 @@
 #define __need_wchar_t
 #define __need_NULL
 #include <stddef.h>
+#include <stdio.h>
+#include <time.h>
 
 #ifdef __cplusplus
 extern "C" {
