@@ -22,10 +22,11 @@ using varigen_test::kSampleScale;
 // quantiles are below the smallest normal double (tiny shapes put half their
 // mass there), those bins are merged into the first, which also holds the
 // draws that underflow to 0.
-// Above shape 1e12, where Boost's series give up, the distribution is that of
-// Wilson and Hilferty, (X / a)^(1/3) normal with mean 1 - 1/(9a) and variance
-// 1/(9a), to within 1e-12 in every probability.
-constexpr double kWilsonHilferty = 1e12;
+// Above shape 1e9, where Boost's series give up (from 1e10 on where long
+// double has 113 bits, as on aarch64; from 1e12 on x86-64), the distribution
+// is that of Wilson and Hilferty, (X / a)^(1/3) normal with mean 1 - 1/(9a)
+// and variance 1/(9a), to within 1e-9 in every probability.
+constexpr double kWilsonHilferty = 1e9;
 
 double quantile(double a, double u) {
   if (a <= kWilsonHilferty) return boost::math::quantile(boost::math::gamma_distribution<double>(a), u);

@@ -139,7 +139,7 @@ TEST(KnownAnswers, GammaStreams) {
       {"shape 100", gamma(100.0), {{0x4059e44209534f82u, 0x405508c5fca4e83eu, 0x405e32d19c0f3ff2u, 0x405853a04962a8b1u}, 0xb9c74e596d23cbc8u, 404388}},
       {"shape 10^6", gamma(1e6), {{0x412e8765cdc30ed7u, 0x412e81a298111010u, 0x412e8aa3d8deb146u, 0x412e85563224930fu}, 0x319b72e2322fff8cu, 404322}},
       {"shape per draw in [2, 3]", [](long i) { return bits(GammaRand(2.0 + ((i * 7919) % 1000) / 1000.0)); }, {{0x400eeb657a987a60u, 0x4017a1da71d6d700u, 0x400600bea7753fc0u, 0x4001f518ed01bf5au}, 0xa2b2a4f40c41ddc0u, 410234}},
-      {"shape per draw in [0.2, 5]", [](long i) { return bits(GammaRand(0.2 + 4.8 * ((i * 104729) % 997) / 997.0)); }, {{0x3f7ac64c2e2a779fu, 0x3f917a958fb4e334u, 0x3fe692b7e9953920u, 0x3fe5a8fd727c257du}, 0x72abca942f409092u, 445895}},
+      {"shape per draw in [0.2, 5]", [](long i) { return bits(GammaRand(0.2 + 4.8 * ((i * std::int64_t{104729}) % 997) / 997.0)); }, {{0x3f7ac64c2e2a779fu, 0x3f917a958fb4e334u, 0x3fe692b7e9953920u, 0x3fe5a8fd727c257du}, 0x72abca942f409092u, 445895}},
       {"out of domain", [](long i) {
          const double a[] = {0.0, -1.0, std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN(), 3.0};
          return bits(GammaRand(a[i % 5]));
