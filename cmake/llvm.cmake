@@ -16,7 +16,7 @@ set(TOOLBOX_LLVM_MIN 15)
 # Sets missing_var to the parts that the installation at root lacks.
 function(_toolbox_llvm_missing root missing_var)
   set(missing "")
-  foreach(tool clang clang++ ld64.lld llvm-ar llvm-ranlib llvm-objdump llvm-install-name-tool)
+  foreach(tool clang clang++ ld64.lld llvm-ar llvm-ranlib llvm-nm llvm-objdump llvm-install-name-tool)
     if(NOT EXISTS "${root}/bin/${tool}")
       list(APPEND missing ${tool})
     endif()

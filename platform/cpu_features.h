@@ -16,11 +16,11 @@ struct features {
   bool fma;
 };
 
-inline void cpuid(unsigned leaf, unsigned subleaf, unsigned r[4]) {
+inline void cpuid(unsigned leaf, unsigned subleaf, unsigned r[4]) noexcept {
   __asm__("cpuid" : "=a"(r[0]), "=b"(r[1]), "=c"(r[2]), "=d"(r[3]) : "a"(leaf), "c"(subleaf));
 }
 
-inline features read_features() {
+inline features read_features() noexcept {
   features f{false, false, false};
   unsigned r[4];
   cpuid(0, 0, r);
