@@ -9,6 +9,8 @@
 #   make matlab-root DIR=<folder> RELEASE=<name>   a stand-in MATLAB installation for the matlab preset
 #   make fuzz    build, then fuzz every module (FUZZ_SECONDS, default 600, or FUZZ_RUNS inputs;
 #                FUZZ_JOBS processes), then check the Octave modules for leaks under valgrind
+#   make test-distros   as root: make test, make demo and the package route as a user, from a
+#                fresh clone of HEAD in fresh chroots of Debian 13 and unstable (SUITES=...)
 
 DEBS := cmake ninja-build g++ make pkg-config binutils \
         libgtest-dev libgmock-dev libbenchmark-dev \
@@ -20,7 +22,7 @@ DEBS := cmake ninja-build g++ make pkg-config binutils \
 
 OCTAVE := octave-cli --norc --no-history --quiet
 
-.PHONY: all deps build build-sanitize build-maci64 matlab-root test demo bench fuzz clean
+.PHONY: all deps build build-sanitize build-maci64 matlab-root test test-distros demo bench fuzz clean
 
 all: build
 
@@ -86,6 +88,12 @@ test: build build-sanitize build-maci64
 	done; \
 	if [ $$status = 0 ]; then echo "all suites passed: $$passed"; else \
 	  echo "make test FAILED: $$report (logs: build/ctest-default.log, build/ctest-sanitize.log)"; exit 1; fi
+
+# The other Debian systems the toolbox supports, each in a chroot of its own
+# under build/distros (tests/distros/test_distros.sh).
+SUITES ?= trixie sid
+test-distros:
+	@bash tests/distros/test_distros.sh $(SUITES)
 
 demo: build
 	$(OCTAVE) --eval "addpath(fullfile(pwd, 'build', 'octave')); run(fullfile(pwd, 'octave', 'demo.m'))"
