@@ -12,7 +12,8 @@
 #
 # Under build/distros: <suite>.base, the bare system after debootstrap and
 # apt-get update, kept while its package lists are less than a day old;
-# <suite>, the copy of it that one run uses (replaced by the next run);
+# <suite>, the copy of it that one run uses (removed when the run passed,
+# replaced by the next run otherwise);
 # cache/<suite>, the packages apt downloaded; <suite>.log, the run's output.
 # The suites run side by side; each prints one line, and the run fails when
 # any part of any suite failed.
@@ -77,11 +78,10 @@ remove_chroot() {
 }
 
 # True while the base of the suite is whole and its package lists are less
-# than a day old.
+# than a day old (its stamp is touched once apt-get update has read them; apt
+# dates the lists themselves by the mirror's clock).
 base_is_fresh() {
-  local base=$1
-  [ -f "$base/.toolbox-base" ] &&
-    [ -n "$(find "$base/var/lib/apt/lists" -maxdepth 1 -name '*Packages*' -mmin -1440 2>/dev/null | head -n 1)" ]
+  [ -n "$(find "$1/.toolbox-base" -mmin -1440 2>/dev/null)" ]
 }
 
 # debootstrap, then apt-get update; where the suite's Release file has expired
@@ -140,60 +140,66 @@ run_suite() {
   local octave
   octave=$(in_chroot "$dir" "$suite" sh -c 'dpkg-query -W -f "\${Version}" octave 2>/dev/null')
   echo "Debian $debian, Octave ${octave:-not installed}: $parts" > "$out/$suite.result"
+  # A chroot that passed is not needed any more; one that failed stays for a look.
+  if [ $status = 0 ]; then remove_chroot "$dir"; fi
   return $status
 }
 
-suites=${*:-trixie sid}
-if [ "$(id -u)" != 0 ]; then
-  say "needs root (debootstrap, chroot and mount); not run"
-  exit 1
-fi
-if ! command -v debootstrap >/dev/null 2>&1; then
-  mkdir -p "$out"
-  if ! DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 install -y --no-install-recommends \
-       debootstrap > "$out/debootstrap-install.log" 2>&1; then
-    say "needs debootstrap, which apt-get could not install (see $out/debootstrap-install.log); not run"
+# The whole run in one function, read before any of it runs.
+main() {
+  suites=${*:-trixie sid}
+  if [ "$(id -u)" != 0 ]; then
+    say "needs root (debootstrap, chroot and mount); not run"
     exit 1
   fi
-fi
-for suite in $suites; do
-  if [ ! -e "/usr/share/debootstrap/scripts/$suite" ]; then
-    say "this debootstrap does not know the suite $suite; not run"
-    exit 1
+  if ! command -v debootstrap >/dev/null 2>&1; then
+    mkdir -p "$out"
+    if ! DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 install -y --no-install-recommends \
+         debootstrap > "$out/debootstrap-install.log" 2>&1; then
+      say "needs debootstrap, which apt-get could not install (see $out/debootstrap-install.log); not run"
+      exit 1
+    fi
   fi
-done
-commit=$(git -C "$root" rev-parse HEAD) || exit 1
-if [ -n "$(git -C "$root" status --porcelain --untracked-files=no)" ]; then
-  say "tests the commit $commit; the changes not committed are not in it"
-fi
-
-mkdir -p "$out"
-start=$SECONDS
-pids=()
-for suite in $suites; do
-  rm -f "$out/$suite.result"
-  run_suite "$suite" > "$out/$suite.log" 2>&1 &
-  pids+=($!)
-done
-status=0
-failed=""
-i=0
-for suite in $suites; do
-  if ! wait "${pids[i]}"; then
-    status=1
-    failed="$failed $suite"
-  fi
-  i=$((i + 1))
-  say "$suite: $(cat "$out/$suite.result" 2>/dev/null || echo "stopped") (log: build/distros/$suite.log)"
-done
-elapsed=$(( (SECONDS - start) / 60 ))
-if [ $status = 0 ]; then
-  say "every suite passed ($suites) in $elapsed min"
-else
-  for suite in $failed; do
-    echo "---- the end of build/distros/$suite.log"
-    tail -n 40 "$out/$suite.log"
+  for suite in $suites; do
+    if [ ! -e "/usr/share/debootstrap/scripts/$suite" ]; then
+      say "this debootstrap does not know the suite $suite; not run"
+      exit 1
+    fi
   done
-  say "FAILED on$failed (after $elapsed min)"
-fi
-exit $status
+  commit=$(git -C "$root" rev-parse HEAD) || exit 1
+  if [ -n "$(git -C "$root" status --porcelain --untracked-files=no)" ]; then
+    say "tests the commit $commit; the changes not committed are not in it"
+  fi
+
+  mkdir -p "$out"
+  start=$SECONDS
+  pids=()
+  for suite in $suites; do
+    rm -f "$out/$suite.result"
+    run_suite "$suite" > "$out/$suite.log" 2>&1 &
+    pids+=($!)
+  done
+  status=0
+  failed=""
+  i=0
+  for suite in $suites; do
+    if ! wait "${pids[i]}"; then
+      status=1
+      failed="$failed $suite"
+    fi
+    i=$((i + 1))
+    say "$suite: $(cat "$out/$suite.result" 2>/dev/null || echo "stopped") (log: build/distros/$suite.log)"
+  done
+  elapsed=$(( (SECONDS - start) / 60 ))
+  if [ $status = 0 ]; then
+    say "every suite passed ($suites) in $elapsed min"
+  else
+    for suite in $failed; do
+      echo "---- the end of build/distros/$suite.log"
+      tail -n 40 "$out/$suite.log"
+    done
+    say "FAILED on$failed (after $elapsed min)"
+  fi
+  exit $status
+}
+main "$@"
