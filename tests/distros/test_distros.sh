@@ -104,7 +104,8 @@ make_base() {
   elif echo "$log" | grep -q '^E:'; then
     return 1
   fi
-  rm -f "$base/var/cache/apt/archives/"*.deb
+  # The downloads that the new lists no longer name are dropped.
+  in_chroot "$base" "$suite" apt-get autoclean > /dev/null
   touch "$base/.toolbox-base"
 }
 
@@ -172,6 +173,11 @@ main() {
   fi
 
   mkdir -p "$out"
+  exec 9> "$out/.lock"
+  if ! flock -n 9; then
+    say "another run is using build/distros; not run"
+    exit 1
+  fi
   start=$SECONDS
   pids=()
   for suite in $suites; do
