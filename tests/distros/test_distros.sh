@@ -200,9 +200,10 @@ main() {
   if [ $status = 0 ]; then
     say "every suite passed ($suites) in $elapsed min"
   else
+    # What failed, as make, ctest, apt and the package route tell it.
     for suite in $failed; do
-      echo "---- the end of build/distros/$suite.log"
-      tail -n 40 "$out/$suite.log"
+      echo "---- $suite: the failures in build/distros/$suite.log"
+      grep -E 'FAILED|\*\*\*|^E: |error:|Error|pkg_route: |failed' "$out/$suite.log" | grep -v 'tests failed out of' | head -n 40
     done
     say "FAILED on$failed (after $elapsed min)"
   fi
