@@ -23,6 +23,7 @@
 # its own (unshare), so it is gone when the run ends, however it ends, and is
 # never seen by anything outside, `rm -rf build` included.
 set -uo pipefail
+export PATH="$PATH:/usr/sbin:/sbin"  # debootstrap and chroot, for a caller whose PATH lacks them
 
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
