@@ -139,6 +139,10 @@ run_suite() {
         runuser -u user -- env HOME=/home/user sh -c "cd ~/src && sh tests/package/pkg_route.sh ~/src ~/pkg_route octave-cli"'
   then parts="$parts, pkg route as a user passed"; else parts="$parts, pkg route as a user FAILED"; status=1; fi
 
+  # The builds must be free of warnings; how many there were is shown.
+  local warnings
+  warnings=$(grep -cE '^[^ ]+:[0-9]+:[0-9]+: warning: ' "$out/$suite.log")
+  parts="$parts; $warnings compiler warnings"
   local octave
   octave=$(in_chroot "$dir" "$suite" sh -c 'dpkg-query -W -f "\${Version}" octave 2>/dev/null')
   echo "Debian $debian, Octave ${octave:-not installed}: $parts" > "$out/$suite.result"
@@ -204,7 +208,8 @@ main() {
     # What failed, as make, ctest, apt and the package route tell it.
     for suite in $failed; do
       echo "---- $suite: the failures in build/distros/$suite.log"
-      grep -E 'FAILED|\*\*\*|^E: |error:|Error|pkg_route: |failed' "$out/$suite.log" | grep -v 'tests failed out of' | head -n 40
+      grep -E '^== |^make test FAILED|^deps: FAILED|^E: |^make(\[[0-9]+\])?: \*\*\*|^[[:space:]]+[0-9]+ - .*\(|^pkg_route: |^error: ' \
+        "$out/$suite.log" | head -n 60
     done
     say "FAILED on$failed (after $elapsed min)"
   fi
