@@ -93,6 +93,7 @@ make_base() {
   echo "== debootstrap $suite"
   unshare --mount --propagation private \
     debootstrap --variant=minbase --include=git,make,ca-certificates "$suite" "$base" "$mirror" || return 1
+  rm -f "$base/var/cache/apt/archives/"*.deb  # debootstrap's own; the chroots use the cache
   printf '#!/bin/sh\nexit 101\n' > "$base/usr/sbin/policy-rc.d" && chmod +x "$base/usr/sbin/policy-rc.d"
   echo "== apt-get update"
   local log
