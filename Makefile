@@ -12,6 +12,8 @@
 #   make matlab-root DIR=<folder> RELEASE=<name>   a stand-in MATLAB installation for the matlab preset
 #   make fuzz    build, then fuzz every module (FUZZ_SECONDS, default 600, or FUZZ_RUNS inputs;
 #                FUZZ_JOBS processes), then check the Octave modules for leaks under valgrind
+#   make test-distros   as root: make test, make demo and the package route as a user, from a
+#                fresh clone of HEAD in fresh chroots of Debian 13 and unstable (SUITES=...)
 
 # The Debian packages: the demo's (make deps), and the rest for the tests,
 # benchmarks, fuzzing and cross-builds (make deps-dev, which installs both):
@@ -26,7 +28,7 @@ DEV_DEBS := pkg-config binutils libgtest-dev libgmock-dev libbenchmark-dev octav
 
 OCTAVE := octave-cli --norc --no-history --quiet
 
-.PHONY: all deps deps-dev build build-sanitize build-maci64 build-maca64 build-aarch64 matlab-root test test-aarch64 demo bench fuzz clean
+.PHONY: all deps deps-dev build build-sanitize build-maci64 build-maca64 build-aarch64 matlab-root test test-aarch64 test-distros demo bench fuzz clean
 
 all: build
 
@@ -112,6 +114,12 @@ test: deps-dev build build-sanitize build-maci64 build-maca64 build-aarch64 buil
 	done; \
 	if [ $$status = 0 ]; then echo "all suites passed: $$passed"; else \
 	  echo "make test FAILED: $$report (logs: build/ctest-default.log, build/ctest-sanitize.log, build/ctest-aarch64.log)"; exit 1; fi
+
+# The other Debian systems the toolbox supports, each in a chroot of its own
+# under build/distros (tests/distros/test_distros.sh).
+SUITES ?= trixie sid
+test-distros:
+	@bash tests/distros/test_distros.sh $(SUITES)
 
 demo: build
 	$(OCTAVE) --eval "addpath(fullfile(pwd, 'build', 'octave')); run(fullfile(pwd, 'octave', 'demo.m'))"

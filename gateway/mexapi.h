@@ -33,9 +33,22 @@ inline mxArray* mexCallMATLABWithObject(int nlhs, mxArray* plhs[], int nrhs, mxA
 // Octave shares with every value that holds the same data (a constant of the
 // calling code included), so a write into it would change them all. The
 // platform host gives the module a copy of its own; so does this.
+//
+// A real dense double variable is copied as an Octave value over storage of
+// its own, held by the call (gateway/octave_create.h), which mexPutVariable
+// stores back as it is. An array that the module made itself (by
+// mxDuplicateArray) would do for every Octave but 11, which stores a real
+// array of more than one element over storage that the call frees when it
+// ends, so that the variable would lose its data.
 inline mxArray* mexGetVariableWithObject(const char* workspace, const char* name) {
-  mxArray* shared = mexGetVariable(workspace, name);
-  return shared ? mxDuplicateArray(shared) : nullptr;
+  const mxArray* shared = mexGetVariablePtr(workspace, name);
+  if (!shared) return nullptr;
+  if (shared->is_octave_value() && mxIsDouble(shared) && !mxIsComplex(shared) && !mxIsSparse(shared)) {
+    NDArray own = mxArray::as_octave_value(shared).array_value();
+    own.make_unique();
+    if (mxArray* copy = toolbox_octave::held_by_the_call(octave_value(own), "double")) return copy;
+  }
+  return mxDuplicateArray(shared);
 }
 
 // Large real results are made as Octave values, which Octave takes back

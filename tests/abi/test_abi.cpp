@@ -134,12 +134,22 @@ TEST(Abi, TheLinuxBuildExportsTheEntryAloneUnderVersionMex) {
   }
 }
 
-TEST(Abi, OctaveModulesExportTheEntryAlone) {
+// The Octave modules export the entry, and the soversion datum where the
+// Octave they are built against asks for one; they load Octave's own library
+// of the C interface where it has one (cmake/octave_mex.cmake).
+TEST(Abi, OctaveModulesExportTheEntryAndWhatTheirOctaveAsksFor) {
   std::vector<std::string> files = modules_in(TOOLBOX_OCTAVE_DIR, ".mex");
   if (files.empty()) GTEST_SKIP() << "no Octave build";
+  std::set<std::string> expected{"mexFunction"};
+  if (TOOLBOX_OCTAVE_MEX_SOVERSION_WANTED) expected.insert("__octave_mex_soversion__");
+  const std::string mex_library = TOOLBOX_OCTAVE_MEX_LIBRARY;
   for (const std::string& file : files) {
     SCOPED_TRACE(file);
-    EXPECT_EQ(read_symbols(file).exported, (std::set<std::string>{"mexFunction"}));
+    Symbols s = read_symbols(file);
+    EXPECT_EQ(s.exported, expected);
+    bool loads_it = false;
+    for (const std::string& lib : s.needed) loads_it |= lib.rfind("lib" + mex_library + ".so", 0) == 0;
+    EXPECT_EQ(loads_it, !mex_library.empty());
   }
 }
 

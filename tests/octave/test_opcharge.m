@@ -48,6 +48,25 @@
 %! clear -global flopcount
 
 %!test
+%! ## Counters of many elements keep all of them through the store: the first
+%! ## grows, the others stay, and so do the values they share data with, also
+%! ## once new arrays have taken the memory that the call used.
+%! global flopcount
+%! for c = {[10 20], [10; 20; 30], reshape(1:24, 2, 3, 4), 1:5, -(1:40000), complex([10 20], [1 2])}
+%!   kept = c{1};
+%!   flopcount = kept;
+%!   for k = 1:3
+%!     opcharge (5);
+%!     fresh = repmat (-1, size (kept));
+%!   endfor
+%!   expected = kept;
+%!   expected(1) += 15;
+%!   assert (flopcount, expected);
+%!   assert (kept, c{1});
+%! endfor
+%! clear -global flopcount
+
+%!test
 %! ## Inside a function that declares the global, as code that counts would.
 %! global flopcount
 %! flopcount = 0;

@@ -1,0 +1,219 @@
+#!/bin/bash
+# test_distros.sh [suite...]: the toolbox as a new user meets it on the other
+# Debian systems it supports (default: trixie, Debian 13, and sid, unstable).
+#
+# For each suite, a chroot made with debootstrap (minbase, plus git, make and
+# ca-certificates) gets a fresh clone of this tree's HEAD, and in it
+#   - root runs `make test` and `make demo`, as the README says (make deps
+#     installs what is missing);
+#   - a user without privileges runs the package route: make_package.sh, then
+#     pkg install, pkg load, every command, the demo and every command's %!
+#     tests, pkg unload and pkg uninstall (tests/package/pkg_route.sh).
+#
+# Under build/distros: <suite>.base, the bare system after debootstrap and
+# apt-get update, kept while its package lists are less than a day old;
+# <suite>, the copy of it that one run uses (removed when the run passed,
+# replaced by the next run otherwise);
+# cache/<suite>, the packages apt downloaded; <suite>.log, the run's output.
+# The suites run side by side; each prints one line, and the run fails when
+# any part of any suite failed.
+#
+# Needs root (debootstrap, chroot, mount); installs debootstrap when it is
+# missing. Everything mounted for a chroot is mounted in a mount namespace of
+# its own (unshare), so it is gone when the run ends, however it ends, and is
+# never seen by anything outside, `rm -rf build` included.
+set -uo pipefail
+export PATH="$PATH:/usr/sbin:/sbin"  # debootstrap and chroot, for a caller whose PATH lacks them
+
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+out="$root/build/distros"
+mirror=${DISTROS_MIRROR:-http://deb.debian.org/debian}
+say() { echo "test-distros: $*"; }
+
+# session <chroot> <command...>: runs the command as root inside the chroot,
+# with /proc, /sys, /dev and the download cache mounted; they are unmounted on
+# the way out. Called inside `unshare --mount`, so they never outlive it.
+if [ "${1:-}" = --session ]; then
+  dir=$2 cache=$3
+  shift 3
+  mounted=()
+  unmount_all() {
+    local i
+    for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do
+      umount "${mounted[i]}" 2>/dev/null || umount -l "${mounted[i]}"
+    done
+  }
+  trap unmount_all EXIT
+  trap 'exit 130' INT TERM
+  at() { mount "$@" && mounted+=("${@: -1}"); }
+  at -t proc proc "$dir/proc" &&
+    at -t sysfs sysfs "$dir/sys" &&
+    at --bind /dev "$dir/dev" &&
+    at -t devpts -o newinstance,ptmxmode=0666 devpts "$dir/dev/pts" &&
+    at -t tmpfs tmpfs "$dir/dev/shm" &&
+    at --bind "$cache" "$dir/var/cache/apt/archives" || exit 1
+  # A fresh login's environment, but for the parallelism that the caller chose.
+  chroot "$dir" /usr/bin/env -i HOME=/root LANG=C.UTF-8 \
+    PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+    ${CMAKE_BUILD_PARALLEL_LEVEL:+CMAKE_BUILD_PARALLEL_LEVEL=$CMAKE_BUILD_PARALLEL_LEVEL} \
+    ${CTEST_PARALLEL_LEVEL:+CTEST_PARALLEL_LEVEL=$CTEST_PARALLEL_LEVEL} "$@"
+  exit $?
+fi
+
+in_chroot() {
+  local dir=$1 suite=$2
+  shift 2
+  unshare --mount --propagation private "$here/test_distros.sh" --session "$dir" "$out/cache/$suite" "$@"
+}
+
+# No chroot is removed while anything is mounted below it.
+remove_chroot() {
+  local dir=$1
+  [ -e "$dir" ] || return 0
+  if awk -v d="$dir/" 'index($2 "/", d) == 1 { found = 1 } END { exit !found }' /proc/self/mounts; then
+    say "$dir has mounts inside; not removed (unmount them first)"
+    return 1
+  fi
+  rm -rf --one-file-system "$dir"
+}
+
+# True while the base of the suite is whole and its package lists are less
+# than a day old (its stamp is touched once apt-get update has read them; apt
+# dates the lists themselves by the mirror's clock).
+base_is_fresh() {
+  [ -n "$(find "$1/.toolbox-base" -mmin -1440 2>/dev/null)" ]
+}
+
+# debootstrap, then apt-get update; where the suite's Release file has expired
+# (a frozen mirror), apt is told not to check its date.
+make_base() {
+  local suite=$1 base=$2
+  remove_chroot "$base" || return 1
+  echo "== debootstrap $suite"
+  unshare --mount --propagation private \
+    debootstrap --variant=minbase --include=git,make,ca-certificates "$suite" "$base" "$mirror" || return 1
+  rm -f "$base/var/cache/apt/archives/"*.deb  # debootstrap's own; the chroots use the cache
+  printf '#!/bin/sh\nexit 101\n' > "$base/usr/sbin/policy-rc.d" && chmod +x "$base/usr/sbin/policy-rc.d"
+  echo "== apt-get update"
+  local log
+  log=$(in_chroot "$base" "$suite" apt-get update 2>&1)
+  echo "$log"
+  if echo "$log" | grep -q 'is expired'; then
+    echo 'Acquire::Check-Valid-Until "false";' > "$base/etc/apt/apt.conf.d/99toolbox-expired-release"
+    echo "== apt-get update, the Release file's date not checked"
+    in_chroot "$base" "$suite" apt-get update || return 1
+  elif echo "$log" | grep -q '^E:'; then
+    return 1
+  fi
+  # The downloads that the new lists no longer name are dropped.
+  in_chroot "$base" "$suite" apt-get autoclean > /dev/null
+  touch "$base/.toolbox-base"
+}
+
+# The whole run of one suite; its output goes to build/distros/<suite>.log,
+# its outcome to build/distros/<suite>.result.
+run_suite() {
+  local suite=$1 base="$out/$suite.base" dir="$out/$suite" status=0 parts=""
+  mkdir -p "$out/cache/$suite"
+  if ! base_is_fresh "$base"; then
+    make_base "$suite" "$base" || { echo "no chroot of $suite" > "$out/$suite.result"; return 1; }
+  fi
+  remove_chroot "$dir" || { echo "the old chroot of $suite is in use" > "$out/$suite.result"; return 1; }
+  cp -a --reflink=auto "$base" "$dir" || return 1
+  cp /etc/resolv.conf "$dir/etc/resolv.conf"
+  for home in root/src home/user/src; do
+    git clone -q --no-hardlinks "$root" "$dir/$home" && git -C "$dir/$home" checkout -q --detach "$commit" || return 1
+  done
+  local debian
+  debian=$(cat "$dir/etc/debian_version")
+
+  echo "== make test (root)"
+  if in_chroot "$dir" "$suite" sh -c 'cd /root/src && make test'; then parts="make test passed"; else
+    parts="make test FAILED"; status=1; fi
+  echo "== make demo (root)"
+  if in_chroot "$dir" "$suite" sh -c 'cd /root/src && make demo'; then parts="$parts, make demo passed"; else
+    parts="$parts, make demo FAILED"; status=1; fi
+  echo "== the package route (user)"
+  if in_chroot "$dir" "$suite" sh -c 'useradd --home-dir /home/user --no-create-home user &&
+        chown -R user:user /home/user &&
+        runuser -u user -- env HOME=/home/user sh -c "cd ~/src && sh tests/package/pkg_route.sh ~/src ~/pkg_route octave-cli"'
+  then parts="$parts, pkg route as a user passed"; else parts="$parts, pkg route as a user FAILED"; status=1; fi
+
+  # The builds must be free of warnings; how many there were is shown.
+  local warnings
+  warnings=$(grep -cE '^[^ ]+:[0-9]+:[0-9]+: warning: ' "$out/$suite.log")
+  parts="$parts; $warnings compiler warnings"
+  local octave
+  octave=$(in_chroot "$dir" "$suite" sh -c 'dpkg-query -W -f "\${Version}" octave 2>/dev/null')
+  echo "Debian $debian, Octave ${octave:-not installed}: $parts" > "$out/$suite.result"
+  # A chroot that passed is not needed any more; one that failed stays for a look.
+  if [ $status = 0 ]; then remove_chroot "$dir"; fi
+  return $status
+}
+
+# The whole run in one function, read before any of it runs.
+main() {
+  suites=${*:-trixie sid}
+  if [ "$(id -u)" != 0 ]; then
+    say "needs root (debootstrap, chroot and mount); not run"
+    exit 1
+  fi
+  if ! command -v debootstrap >/dev/null 2>&1; then
+    mkdir -p "$out"
+    if ! DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 install -y --no-install-recommends \
+         debootstrap > "$out/debootstrap-install.log" 2>&1; then
+      say "needs debootstrap, which apt-get could not install (see $out/debootstrap-install.log); not run"
+      exit 1
+    fi
+  fi
+  for suite in $suites; do
+    if [ ! -e "/usr/share/debootstrap/scripts/$suite" ]; then
+      say "this debootstrap does not know the suite $suite; not run"
+      exit 1
+    fi
+  done
+  commit=$(git -C "$root" rev-parse HEAD) || exit 1
+  if [ -n "$(git -C "$root" status --porcelain --untracked-files=no)" ]; then
+    say "tests the commit $commit; the changes not committed are not in it"
+  fi
+
+  mkdir -p "$out"
+  exec 9> "$out/.lock"
+  if ! flock -n 9; then
+    say "another run is using build/distros; not run"
+    exit 1
+  fi
+  start=$SECONDS
+  pids=()
+  for suite in $suites; do
+    rm -f "$out/$suite.result"
+    run_suite "$suite" > "$out/$suite.log" 2>&1 &
+    pids+=($!)
+  done
+  status=0
+  failed=""
+  i=0
+  for suite in $suites; do
+    if ! wait "${pids[i]}"; then
+      status=1
+      failed="$failed $suite"
+    fi
+    i=$((i + 1))
+    say "$suite: $(cat "$out/$suite.result" 2>/dev/null || echo "stopped") (log: build/distros/$suite.log)"
+  done
+  elapsed=$(( (SECONDS - start) / 60 ))
+  if [ $status = 0 ]; then
+    say "every suite passed ($suites) in $elapsed min"
+  else
+    # What failed, as make, ctest, apt and the package route tell it.
+    for suite in $failed; do
+      echo "---- $suite: the failures in build/distros/$suite.log"
+      grep -E '^== |^make test FAILED|^deps: FAILED|^E: |^make(\[[0-9]+\])?: \*\*\*|^[[:space:]]+[0-9]+ - .*\(|^pkg_route: |^error: ' \
+        "$out/$suite.log" | head -n 60
+    done
+    say "FAILED on$failed (after $elapsed min)"
+  fi
+  exit $status
+}
+main "$@"
