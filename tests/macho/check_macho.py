@@ -69,7 +69,7 @@ def version_stores(path):
     pointer arguments (by argument: 0 the first, 1 the second), and every
     instruction of its body."""
     out = disassembly(path, "--disassemble-symbols=_mexfilerequiredapiversion")
-    body = [re.sub(r"\s+", " ", line.split(":", 1)[1].split("##")[0].split("//")[0].strip())
+    body = [re.sub(r"\s+", " ", line.split(":", 1)[1].split("##")[0].split("//")[0].split(";")[0].strip())
             for line in out.splitlines() if re.match(r"\s+[0-9a-f]+:", line)]
     body = body[:next((i + 1 for i, ins in enumerate(body) if ins.startswith("ret")), len(body))]
     stores = {}
