@@ -69,8 +69,8 @@
 
 #include <complex>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <new>
 #include <string>
@@ -101,20 +101,13 @@ inline const char* numeric_class_name(mxClassID c) {
 }
 
 // The element count of the dimensions, or false when a dimension is negative
-// or the count reaches 2^53 (beyond any allocation; the ordinary creation
-// refuses such requests with Octave's own message).
+// or the count reaches 2^53 (beyond any allocation).
 inline bool element_count(mwSize ndim, const mwSize* dims, std::uint64_t& n) {
   n = 1;
   for (mwSize i = 0; i < ndim; ++i) {
     if (dims[i] < 0 || __builtin_mul_overflow(n, static_cast<std::uint64_t>(dims[i]), &n)) return false;
   }
   return n < (std::uint64_t{1} << 53);
-}
-
-// True when an array of this class and these dimensions is made as an Octave value.
-inline bool worth_adopting(mwSize ndim, const mwSize* dims, mxClassID cls) {
-  std::uint64_t n;
-  return numeric_class_name(cls) && element_count(ndim, dims, n) && n >= kAdoptedElements;
 }
 
 inline dim_vector dim_vector_of(mwSize ndim, const mwSize* dims) {
@@ -125,13 +118,12 @@ inline dim_vector dim_vector_of(mwSize ndim, const mwSize* dims) {
 }
 
 // The refusal of a result that cannot be allocated, the same in every
-// command: its name, the bytes asked for, and Octave's own identifier for
-// memory it cannot supply.
+// command: the bytes asked for, with Octave's own identifier for memory it
+// cannot supply (Octave puts the command's name before every message of a
+// module).
 [[noreturn]] inline void refuse_allocation(std::uint64_t bytes) {
-  char message[200];
-  std::snprintf(message, sizeof message, "%s: out of memory: a result of %llu bytes cannot be allocated.",
-                mexFunctionName(), static_cast<unsigned long long>(bytes));
-  mexErrMsgIdAndTxt("Octave:bad-alloc", "%s", message);
+  mexErrMsgIdAndTxt("Octave:bad-alloc", "Out of memory: the result of %llu bytes cannot be allocated.",
+                    static_cast<unsigned long long>(bytes));
   __builtin_unreachable();
 }
 
@@ -304,10 +296,28 @@ inline mxArray* adopted_numeric_array(mwSize ndim, const mwSize* dims, mxClassID
   return held_if_as_asked(v, cls, complex, false, dv, storage);
 }
 
+// The refusal of dimensions that no allocation meets: an element count of
+// 2^53 or more, or a dimension beyond Octave's index type. Sizes that do not
+// fit in it, the dimensions other than 0 multiplied out included (as Octave
+// counts them), are refused as too large; others name their bytes.
+[[noreturn]] inline void refuse_dimensions(mwSize ndim, const mwSize* dims, mxClassID cls) {
+  std::uint64_t bytes = class_bytes(cls);
+  for (mwSize i = 0; i < ndim; ++i) {
+    const std::uint64_t d = static_cast<std::uint64_t>(dims[i]);
+    if (d != 0 && __builtin_mul_overflow(bytes, d, &bytes)) mexErrMsgTxt(kArrayTooLarge);
+  }
+  if (bytes > static_cast<std::uint64_t>(std::numeric_limits<octave_idx_type>::max())) mexErrMsgTxt(kArrayTooLarge);
+  refuse_allocation(bytes);
+}
+
 // A large real numeric array made as an Octave value, cleared or not; null
-// for any other request (as above).
+// for any other request (as above). Dimensions that no allocation meets are
+// refused.
 inline mxArray* large_real_array(mwSize ndim, const mwSize* dims, mxClassID cls, bool cleared) {
-  if (!worth_adopting(ndim, dims, cls)) return nullptr;
+  if (!numeric_class_name(cls)) return nullptr;
+  std::uint64_t n;
+  if (!element_count(ndim, dims, n)) refuse_dimensions(ndim, dims, cls);
+  if (n < kAdoptedElements) return nullptr;
   void* storage;
   return adopted_numeric_array(ndim, dims, cls, false, cleared, &storage);
 }

@@ -102,7 +102,7 @@ mxArray* create_numeric_like(mwSize ndim, const mwSize* dims, mxClassID classid,
   // write, and the ordinary creation serves.
   std::uint64_t n;
   if (like.complex && like.parts == 1) {
-    if (!toolbox_octave::element_count(ndim, dims, n)) mexErrMsgTxt(kArrayTooLarge);
+    if (!toolbox_octave::element_count(ndim, dims, n)) toolbox_octave::refuse_dimensions(ndim, dims, classid);
     if (n > 0) {
       mxArray* a = toolbox_octave::adopted_numeric_array(ndim, dims, classid, true, false, &made[0]);
       if (!a) mexErrMsgTxt(kOutOfMemory);

@@ -14,8 +14,6 @@
 
 #include "gateway/mexapi.h"
 
-// The refusal of a size that does not fit in 64 bits.
-inline constexpr char kArrayTooLarge[] = "Requested array exceeds the maximum possible variable size.";
 
 // a * b, or the call ends with kArrayTooLarge when the product overflows.
 inline std::uint64_t product_or_refuse(std::uint64_t a, std::uint64_t b) {

@@ -108,39 +108,27 @@ std::uint64_t* replication_counts(int nrhs, const mxArray* prhs[], std::uint64_t
 }
 
 // Refuses a result whose dimensions or byte size the host cannot carry: every
-// t[j] = r[j] * s[j] must fit, and so must e * t[0] * ... * t[d-1] when no
-// dimension is 0. Returns the byte size of one buffer of the result.
+// t[j] = r[j] * s[j] must fit, and so must the product of the dimensions
+// other than 0 (so that a zero anywhere among them makes no difference), and
+// e * t[0] * ... * t[d-1]. Returns the byte size of one buffer of the result.
 std::uint64_t result_bytes_or_refuse(std::uint64_t e, const std::uint64_t* s, std::uint64_t k,
                                      const std::uint64_t* r, std::uint64_t d) {
   bool empty = false;
+  std::uint64_t extent = 1;  // product of the dimensions other than 0
   for (std::uint64_t j = 0; j < d; ++j) {
     const std::uint64_t t = j < k ? product_or_refuse(r[j], s[j]) : r[j];
     if (t > kLargestSize) mexErrMsgTxt(kArrayTooLarge);
-    if (t == 0) empty = true;
+    if (t == 0)
+      empty = true;
+    else
+      extent = product_or_refuse(extent, t);
   }
+  if (extent > kLargestSize) mexErrMsgTxt(kArrayTooLarge);
   if (empty) return 0;
-  std::uint64_t bytes = e;
-  for (std::uint64_t j = 0; j < d; ++j) bytes = product_or_refuse(bytes, j < k ? r[j] * s[j] : r[j]);
+  const std::uint64_t bytes = product_or_refuse(e, extent);
   if (bytes > kLargestSize) mexErrMsgTxt(kArrayTooLarge);
   return bytes;
 }
-
-#if defined(TOOLBOX_HOST_OCTAVE)
-// Octave's mxRealloc answers a request it cannot meet with a null pointer
-// rather than an error, so the result's buffers are asked for once here,
-// where Octave's mxMalloc refuses with its own message, before the result
-// exists. Untouched, the probe costs no more than a mapping.
-void refuse_unless_allocatable(std::uint64_t bytes, bool complex) {
-  if (bytes == 0) return;
-  void* re = mxMalloc(static_cast<size_t>(bytes));
-  void* im = complex ? mxMalloc(static_cast<size_t>(bytes)) : nullptr;
-  mxFree(im);
-  mxFree(re);
-}
-#else
-// The other hosts end the call themselves when they cannot allocate.
-void refuse_unless_allocatable(std::uint64_t, bool) {}
-#endif
 
 // The real or the imaginary storage of A tiled into B's.
 void tile_storage(void* b, const void* a, std::uint64_t k, const std::uint64_t* T, const std::uint64_t* S,
@@ -187,7 +175,6 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   const bool complex = st.complex;
   const std::uint64_t part_e = complex && st.parts == 1 ? e / 2 : e;
   const std::uint64_t bytes = result_bytes_or_refuse(part_e, s, k, r, d);
-  refuse_unless_allocatable(bytes, complex);
 
   // t holds values that mwSize carries, in the same 64 bits.
   static_assert(sizeof(mwSize) == sizeof(std::uint64_t), "64-bit host sizes");
