@@ -29,6 +29,8 @@
 
 #include <octave/mxarray.h>
 #include <octave/ov.h>
+#include <octave/boolNDArray.h>
+#include <octave/chNDArray.h>
 #include <octave/CNDArray.h>
 #include <octave/CSparse.h>
 #include <octave/dNDArray.h>
@@ -256,12 +258,13 @@ inline octave_value adopted_numeric(mxClassID cls, bool complex, const dim_vecto
 // one where that is smaller. Otherwise null.
 inline mxArray* held_if_as_asked(const octave_value& v, mxClassID cls, bool complex, bool sparse, const dim_vector& dv,
                                  void** storage) {
-  if (!v.is_defined() || v.issparse() != sparse || v.iscomplex() != complex || v.class_name() != numeric_class_name(cls))
+  const char* name = cls == mxLOGICAL_CLASS ? "logical" : cls == mxCHAR_CLASS ? "char" : numeric_class_name(cls);
+  if (!name || !v.is_defined() || v.issparse() != sparse || v.iscomplex() != complex || v.class_name() != name)
     return nullptr;
   dim_vector asked = dv;
   asked.chop_trailing_singletons();  // as Octave's arrays keep them
   if (!(v.dims() == asked) || !made_by_octave(v)) return nullptr;
-  const void* p = v.mex_get_data(cls, complex ? mxCOMPLEX : mxREAL);
+  const void* p = name == numeric_class_name(cls) ? v.mex_get_data(cls, complex ? mxCOMPLEX : mxREAL) : v.mex_get_data();
   if (!p || (sparse && (!v.mex_get_ir() || !v.mex_get_jc()))) return nullptr;
   *storage = const_cast<void*>(p);
   return held_by_the_call(v);
@@ -338,6 +341,46 @@ inline mxArray* create_numeric_matrix(mwSize m, mwSize n, mxClassID cls, mxCompl
 
 inline mxArray* create_double_matrix(mwSize m, mwSize n, mxComplexity c) {
   return create_numeric_matrix(m, n, mxDOUBLE_CLASS, c);
+}
+
+// Logical and character arrays, which Octave keeps one byte an element (a
+// module asking for a character array's data gets a copy of two bytes an
+// element): the storage of a full one that wraps an Octave value, or null.
+inline const void* byte_storage(const mxArray* a) {
+  if (!a->is_octave_value()) return nullptr;
+  const octave_value& v = mxArray::as_octave_value(a);
+  if (v.issparse() || !(v.is_bool_matrix() || v.is_char_matrix() || v.is_string())) return nullptr;
+  return v.mex_get_data();
+}
+
+// True when a tiling of dimensions s[0..k-1] by counts r[0..d-1] has an
+// element count that the next function makes as an Octave value.
+inline bool adoptable_byte_count(const std::uint64_t* s, std::uint64_t k, const std::uint64_t* r, std::uint64_t d) {
+  std::uint64_t n = 1;
+  for (std::uint64_t j = 0; j < d; ++j) {
+    std::uint64_t t = r[j];
+    if ((j < k && __builtin_mul_overflow(t, s[j], &t)) || __builtin_mul_overflow(n, t, &n)) return false;
+  }
+  return n >= kAdoptedElements && n < (std::uint64_t{1} << 53);
+}
+
+// An uncleared logical or character array (a string in single quotes, as
+// Octave's repmat makes) of at least kAdoptedElements elements, made as an
+// Octave value; *storage receives its first byte. Null for smaller ones, and
+// where Octave made it otherwise than asked; one that Octave's allocator
+// cannot supply is refused.
+inline mxArray* adopted_byte_array(mwSize ndim, const mwSize* dims, bool characters, void** storage) {
+  std::uint64_t n;
+  if (!element_count(ndim, dims, n) || n < kAdoptedElements) return nullptr;
+  const dim_vector dv = dim_vector_of(ndim, dims);
+  octave_value v;
+  try {
+    v = characters ? adopted_value<charNDArray, char>(dv, n, false, storage)
+                   : adopted_value<boolNDArray, bool>(dv, n, false, storage);
+  } catch (const std::bad_alloc&) {
+    refuse_allocation(n);
+  }
+  return held_if_as_asked(v, characters ? mxCHAR_CLASS : mxLOGICAL_CLASS, false, false, dv, storage);
 }
 
 // The interleaved storage of a complex numeric array that wraps an Octave

@@ -27,6 +27,8 @@
 %! cases(end+1, :) = {"tilecopy (single (complex (ones (200), 2)), 2, 1)", "isa (t, 'single') && t(7) == 1 + 2i"};
 %! cases(end+1, :) = {"refillsparse (sparse (ones (300)), (1:90000)')", "issparse (t) && t(3, 2) == 303"};
 %! cases(end+1, :) = {"refillsparse (sparse (ones (300)), complex ((1:90000)', 1))", "issparse (t) && t(3, 2) == 303 + 1i"};
+%! cases(end+1, :) = {"tilecopy (true (200), 2, 1)", "islogical (t) && all (t(:))"};
+%! cases(end+1, :) = {"tilecopy (repmat ('ab', 200, 100), 2, 1)", "ischar (t) && all (t(1, :) == repmat ('ab', 1, 100))"};
 %! cases(end+1, :) = {"logfact (ones (300))", "all (t(:) == 0)"};
 %! cases(end+1, :) = {"successdraw (0, uint16 (ones (300)))", "isa (t, 'uint16') && all (t(:) == 0)"};
 %! cases(end+1, :) = {"shapedraw (ones (300))", "all (t(:) > 0)"};
@@ -77,3 +79,4 @@
 %! assert (all (L(:) == 0) && all (D(:) == 0) && isa (D, "int8"));
 %! assert (nnz (S), 65536);
 %! assert (all (G(:) == 0));
+%! clear -global G calls
