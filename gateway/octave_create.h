@@ -264,7 +264,8 @@ inline mxArray* held_if_as_asked(const octave_value& v, mxClassID cls, bool comp
   dim_vector asked = dv;
   asked.chop_trailing_singletons();  // as Octave's arrays keep them
   if (!(v.dims() == asked) || !made_by_octave(v)) return nullptr;
-  const void* p = name == numeric_class_name(cls) ? v.mex_get_data(cls, complex ? mxCOMPLEX : mxREAL) : v.mex_get_data();
+  const bool numeric = numeric_class_name(cls) != nullptr;
+  const void* p = numeric ? v.mex_get_data(cls, complex ? mxCOMPLEX : mxREAL) : v.mex_get_data();
   if (!p || (sparse && (!v.mex_get_ir() || !v.mex_get_jc()))) return nullptr;
   *storage = const_cast<void*>(p);
   return held_by_the_call(v);
