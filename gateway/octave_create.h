@@ -65,7 +65,9 @@
 #if defined(__linux__)
 #include <sys/mman.h>  // madvise
 #endif
-#if __has_include(<dlfcn.h>)
+#if defined(__linux__)
+#include <link.h>  // dl_iterate_phdr
+#elif __has_include(<dlfcn.h>)
 #include <dlfcn.h>  // dladdr
 #endif
 
@@ -135,17 +137,49 @@ inline std::uint64_t bytes_of(std::uint64_t n, std::uint64_t b) {
   return __builtin_mul_overflow(n, b, &bytes) ? ~std::uint64_t{0} : bytes;
 }
 
+#if defined(__linux__)
+// dl_iterate_phdr's callback: on entry range[0] is an address; when the
+// loaded object of this call holds it, range becomes the span of that
+// object's loaded segments and the walk stops.
+inline int span_holding(struct dl_phdr_info* object, std::size_t, void* data) {
+  std::uintptr_t* range = static_cast<std::uintptr_t*>(data);
+  std::uintptr_t low = UINTPTR_MAX, high = 0;
+  for (int i = 0; i < object->dlpi_phnum; ++i) {
+    const ElfW(Phdr)& segment = object->dlpi_phdr[i];
+    if (segment.p_type != PT_LOAD) continue;
+    const std::uintptr_t begin = object->dlpi_addr + segment.p_vaddr;
+    if (begin < low) low = begin;
+    if (begin + segment.p_memsz > high) high = begin + segment.p_memsz;
+  }
+  if (range[0] < low || range[0] >= high) return 0;
+  range[0] = low;
+  range[1] = high;
+  return 1;
+}
+#endif
+
 // True when the code of v's representation (its table of virtual functions)
 // lies outside this module, so that v stays usable once the module is
-// unloaded. Where the platform cannot say, the values made here are Octave's
-// by construction (see the top of this file).
+// unloaded. On Linux the module's span is found once per load (dladdr, which
+// looks for the nearest symbol in Octave's large libraries, would cost tens
+// of microseconds a call); where the platform cannot say, the values made
+// here are Octave's by construction (see the top of this file).
 inline bool made_by_octave(const octave_value& v) {
-#if __has_include(<dlfcn.h>)
   const void* code = *reinterpret_cast<const void* const*>(&v.get_rep());
+#if defined(__linux__)
+  static std::uintptr_t module[2] = {0, 0};
+  if (module[1] == 0) {
+    module[0] = reinterpret_cast<std::uintptr_t>(&span_holding);
+    if (!dl_iterate_phdr(span_holding, module)) return false;
+  }
+  const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(code);
+  return at < module[0] || at >= module[1];
+#elif __has_include(<dlfcn.h>)
   Dl_info theirs, ours;
   if (!dladdr(code, &theirs) || !dladdr(reinterpret_cast<const void*>(&made_by_octave), &ours)) return false;
   return theirs.dli_fbase != ours.dli_fbase;
 #else
+  (void)code;
   return v.is_defined();
 #endif
 }
