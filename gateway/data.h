@@ -17,16 +17,16 @@ inline void* data_address(const mxArray* a) {
 
 // Called on an argument whose data the command reads, before its shape is
 // asked for. Octave converts a value that it holds in a form of its own (a
-// complex array, whose parts it separates; a range; a diagonal or permutation
-// matrix; a lazy index; characters) when its data is first asked for, and
-// loses the dimension list it made for the argument if that was asked for
-// before: so in Octave the data is asked for first. Not for a sparse array:
+// complex array, whose parts it separates, sparse or full; a range; a
+// diagonal or permutation matrix; a lazy index; characters) when its data is
+// first asked for, and loses the dimension list it made for the argument if
+// that was asked for before: so in Octave the data is asked for first. A
+// command that duplicates a sparse argument does so before settling it:
 // Octave 7 writes past the end of its copy of a converted complex sparse
-// array, which the element-wise commands duplicate. Elsewhere this does
-// nothing.
+// array. Elsewhere this does nothing.
 inline void settle_argument([[maybe_unused]] const mxArray* a) {
 #if defined(TOOLBOX_HOST_OCTAVE)
-  if (!mxIsSparse(a) && (mxIsNumeric(a) || mxIsLogical(a) || mxIsChar(a))) (void)mxGetData(a);
+  if (mxIsNumeric(a) || mxIsLogical(a) || mxIsChar(a)) (void)mxGetData(a);
 #endif
 }
 

@@ -19,15 +19,16 @@ namespace toolbox {
 //             values line up one to one with n's elements ("Cannot handle
 //             sparse n." otherwise; the host discards the copy with the call).
 inline mxArray* create_elementwise_result(const mxArray* n, mxArray* plhs[]) {
-  settle_argument(n);
   mxArray* x;
   if (mxIsSparse(n)) {
-    x = mxDuplicateArray(n);
+    x = mxDuplicateArray(n);  // before n is settled (see settle_argument)
     plhs[0] = x;
+    settle_argument(n);
     if (static_cast<std::uint64_t>(mxGetJc(n)[mxGetN(n)]) != element_count(n)) {
       mexErrMsgTxt("Cannot handle sparse n.");
     }
   } else {
+    settle_argument(n);
     x = mxCreateNumericArray(mxGetNumberOfDimensions(n), mxGetDimensions(n), mxDOUBLE_CLASS, mxREAL);
     plhs[0] = x;
   }

@@ -17,6 +17,10 @@
 #include <cstddef>
 #include <cstdint>
 
+// The refusal of a size that does not fit in 64 bits, or in the host's own
+// size type.
+inline constexpr char kArrayTooLarge[] = "Requested array exceeds the maximum possible variable size.";
+
 #if defined(TOOLBOX_HOST_OCTAVE)
 
 // Octave's own interface, and the creation of large results as Octave values.

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "gateway/data.h"
 #include "gateway/mexapi.h"
 
 namespace toolbox {
@@ -60,6 +61,7 @@ inline double real_element_as_double(const mxArray* a, std::uint64_t i) {
 // sure that a holds at least one element.
 template <class F>
 inline bool with_first_element(const mxArray* a, F&& f) {
+  settle_argument(a);  // before its column count (see data.h)
   const bool stored = !mxIsSparse(a) || (mxGetN(a) > 0 && mxGetJc(a)[1] > 0 && mxGetIr(a)[0] == 0);
   const mxClassID c = mxGetClassID(a);
   if (c == mxLOGICAL_CLASS) {

@@ -10,17 +10,27 @@ namespace {
 
 const char kOutOfMemory[] = "Out of memory: the result cannot be allocated.";
 
+// The refusal of a result of `parts` buffers of `bytes` bytes each that the
+// host cannot allocate.
+[[noreturn]] void refuse_result([[maybe_unused]] std::uint64_t bytes, [[maybe_unused]] std::uint64_t parts) {
+#if defined(TOOLBOX_HOST_OCTAVE)
+  toolbox_octave::refuse_allocation(toolbox_octave::bytes_of(bytes, parts));
+#else
+  mexErrMsgTxt(kOutOfMemory);
+#endif
+}
+
 // mxRealloc, with a refusal where a host answers a request it cannot meet
 // with a null buffer (Octave does) instead of ending the call itself.
-void* resized(void* buffer, std::uint64_t bytes) {
+void* resized(void* buffer, std::uint64_t bytes, mxComplexity complexity) {
   void* p = mxRealloc(buffer, bytes);
-  if (!p && bytes > 0) mexErrMsgTxt(kOutOfMemory);
+  if (!p && bytes > 0) refuse_result(bytes, complexity == 1 ? 2 : 1);
   return p;
 }
 
 void resize_buffers(mxArray* a, std::uint64_t bytes, mxComplexity complexity) {
-  mxSetData(a, resized(mxGetData(a), bytes));
-  if (complexity == 1) mxSetPi(a, static_cast<double*>(resized(mxGetPi(a), bytes)));
+  mxSetData(a, resized(mxGetData(a), bytes, complexity));
+  if (complexity == 1) mxSetPi(a, static_cast<double*>(resized(mxGetPi(a), bytes, complexity)));
 }
 
 }  // namespace
@@ -56,8 +66,8 @@ mxArray* mxCreateNumericMatrixE(mwSize m, mwSize n, mxClassID classid, mxComplex
   mxArray* a = mxCreateNumericMatrix(1, 1, classid, complexity);
   mxSetM(a, m);
   mxSetN(a, n);
-  mxSetPr(a, static_cast<double*>(resized(mxGetPr(a), bytes)));
-  if (complexity == 1) mxSetPi(a, static_cast<double*>(resized(mxGetPi(a), bytes)));
+  mxSetPr(a, static_cast<double*>(resized(mxGetPr(a), bytes, complexity)));
+  if (complexity == 1) mxSetPi(a, static_cast<double*>(resized(mxGetPi(a), bytes, complexity)));
   return a;
 }
 
@@ -92,7 +102,7 @@ mxArray* create_numeric_like(mwSize ndim, const mwSize* dims, mxClassID classid,
   // write, and the ordinary creation serves.
   std::uint64_t n;
   if (like.complex && like.parts == 1) {
-    if (!toolbox_octave::element_count(ndim, dims, n)) mexErrMsgTxt(kArrayTooLarge);
+    if (!toolbox_octave::element_count(ndim, dims, n)) toolbox_octave::refuse_dimensions(ndim, dims, classid);
     if (n > 0) {
       mxArray* a = toolbox_octave::adopted_numeric_array(ndim, dims, classid, true, false, &made[0]);
       if (!a) mexErrMsgTxt(kOutOfMemory);
@@ -106,12 +116,19 @@ mxArray* create_numeric_like(mwSize ndim, const mwSize* dims, mxClassID classid,
   return a;
 }
 
-mxArray* create_sparse_like(mwSize m, mwSize n, mwSize nzmax, const Storage& like, void* values[2], mwIndex** ir,
-                            mwIndex** jc) {
+mxArray* create_sparse_like(mwSize m, mwSize n, mwSize nzmax, const mxArray* source, Storage& like, void* values[2],
+                            mwIndex** ir, mwIndex** jc) {
 #if defined(TOOLBOX_HOST_OCTAVE)
   if (mxArray* a = toolbox_octave::adopted_sparse(m, n, nzmax, like.complex, like.parts == 1, values, ir, jc))
     return a;
-  if (like.complex && like.parts == 1) mexErrMsgTxt(kOutOfMemory);
+  if (like.complex && like.parts == 1) {  // the ordinary creation keeps the parts apart
+    like.part[0] = mxGetData(source);
+    like.part[1] = mxGetImagData(source);
+    like.element_bytes = static_cast<std::uint64_t>(mxGetElementSize(source));
+    like.parts = 2;
+  }
+#else
+  (void)source;
 #endif
   mxArray* a = mxCreateSparse(m, n, nzmax, like.complex ? mxCOMPLEX : mxREAL);
   values[0] = mxGetData(a);

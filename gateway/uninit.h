@@ -14,8 +14,6 @@
 
 #include "gateway/mexapi.h"
 
-// The refusal of a size that does not fit in 64 bits.
-inline constexpr char kArrayTooLarge[] = "Requested array exceeds the maximum possible variable size.";
 
 // a * b, or the call ends with kArrayTooLarge when the product overflows.
 inline std::uint64_t product_or_refuse(std::uint64_t a, std::uint64_t b) {
@@ -60,8 +58,10 @@ mxArray* create_numeric_like(mwSize ndim, const mwSize* dims, mxClassID classid,
                              void* made[2]);
 
 // An uncleared sparse double m-by-n array with room for nzmax elements,
-// complex when `like` is, whose values are laid out as `like`'s; values[0..
-// like.parts-1], *ir and *jc receive its storage, which the caller writes in
-// full (jc's n + 1 column starts included).
-mxArray* create_sparse_like(mwSize m, mwSize n, mwSize nzmax, const Storage& like, void* values[2], mwIndex** ir,
-                            mwIndex** jc);
+// complex when `like` (the storage of `source`) is, whose values are laid out
+// as `like`'s; values[0..like.parts-1], *ir and *jc receive its storage, which
+// the caller writes in full (jc's n + 1 column starts included). Where the
+// host cannot make it in that layout, `like` becomes source's storage in
+// separate parts, the layout of what is made.
+mxArray* create_sparse_like(mwSize m, mwSize n, mwSize nzmax, const mxArray* source, Storage& like, void* values[2],
+                            mwIndex** ir, mwIndex** jc);

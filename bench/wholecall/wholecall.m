@@ -1,9 +1,9 @@
 ## wholecall (regime)
-## Whole calls of tilecopy, valuetally and refillsparse beside the host's own
-## functions, in one Octave process: every pair of calls alternates ours and
-## the peer's (the order swapped from pair to pair), and a ratio is the median
-## of the pairs' ratios. regime names the memory the calls get, which run.sh
-## sets for the whole process:
+## Whole calls of tilecopy (numeric, logical and char arrays), valuetally and
+## refillsparse beside the host's own functions, in one Octave process: every
+## pair of calls alternates ours and the peer's (the order swapped from pair
+## to pair), and a ratio is the median of the pairs' ratios. regime names the
+## memory the calls get, which run.sh sets for the whole process:
 ##   "reused": Octave's allocator hands back the memory of the call before;
 ##   "fresh":  every large block comes straight from the kernel, so each call
 ##             faults in fresh pages.
@@ -36,7 +36,21 @@ function wholecall (regime)
   call = "tilecopy(c, 1, 2e6), c 4-by-1";
   side_by_side (regime, call, "repmat", @() tilecopy (c, 1, 2e6), @() repmat (c, 1, 2e6), pairs);
   side_by_side (regime, call, "host floor: zeros", @() tilecopy (c, 1, 2e6), floor_of (c, [4 2e6]), pairs);
-  clear A B inputs
+
+  ## logical and character arrays, one byte an element in Octave; their floor
+  ## is a logical array of the result's size (false)
+  L = A(1:400, 1:400) > 0.5;
+  bytes = {"tilecopy(L, 5, 5), L 400-by-400 logical", L, 5;
+           "tilecopy(C, 5, 5), C 400-by-400 char", char(97 + floor (26 * A(1:400, 1:400))), 5;
+           "tilecopy(L, 2, 2), L 100-by-100 logical", L(1:100, 1:100), 2};
+  for k = 1:rows (bytes)
+    [call, B, m] = bytes{k, :};
+    check (tilecopy (B, m, m), repmat (B, m, m));
+    side_by_side (regime, call, "repmat", @() tilecopy (B, m, m), @() repmat (B, m, m), pairs);
+    dims = m * size (B);
+    side_by_side (regime, call, "host floor: false", @() tilecopy (B, m, m), @() false (dims), pairs);
+  endfor
+  clear A B L bytes inputs
 
   ## valuetally against accumarray. Octave keeps the index that accumarray
   ## makes of x with x, so that calls on the same x find it made; the second

@@ -36,11 +36,11 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   const std::uint64_t nnz = static_cast<std::uint64_t>(jc[n]);
   if (toolbox::element_count(v) != nnz) mexErrMsgTxt("numel(v) != nnz(s)");
 
-  const Storage values = storage_of(v);
+  Storage values = storage_of(v);
   void* to[2] = {nullptr, nullptr};
   mwIndex* ir = nullptr;
   mwIndex* jc2 = nullptr;
-  mxArray* s2 = create_sparse_like(m, n, static_cast<mwSize>(nnz), values, to, &ir, &jc2);
+  mxArray* s2 = create_sparse_like(m, n, static_cast<mwSize>(nnz), v, values, to, &ir, &jc2);
   plhs[0] = s2;
   for (int p = 0; p < values.parts; ++p) copy_block(to[p], values.part[p], nnz, values.element_bytes);
   copy_block(ir, mxGetIr(s), nnz, sizeof(mwIndex));

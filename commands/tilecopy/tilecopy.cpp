@@ -10,6 +10,7 @@
 #include "gateway/convert.h"
 #include "gateway/data.h"
 #include "gateway/mexapi.h"
+#include "gateway/numeric.h"
 #include "gateway/uninit.h"
 
 namespace {
@@ -111,38 +112,48 @@ std::uint64_t* replication_counts(int nrhs, const mxArray* prhs[], std::uint64_t
 }
 
 // Refuses a result whose dimensions or byte size the host cannot carry: every
-// t[j] = r[j] * s[j] must fit, and so must e * t[0] * ... * t[d-1] when no
-// dimension is 0. Returns the byte size of one buffer of the result.
+// t[j] = r[j] * s[j] must fit, and so must the product of the dimensions
+// other than 0 (so that a zero anywhere among them makes no difference), and
+// e * t[0] * ... * t[d-1]. Returns the byte size of one buffer of the result.
 std::uint64_t result_bytes_or_refuse(std::uint64_t e, const std::uint64_t* s, std::uint64_t k,
                                      const std::uint64_t* r, std::uint64_t d) {
   bool empty = false;
+  std::uint64_t extent = 1;  // product of the dimensions other than 0
   for (std::uint64_t j = 0; j < d; ++j) {
     const std::uint64_t t = j < k ? product_or_refuse(r[j], s[j]) : r[j];
     if (t > kLargestSize) mexErrMsgTxt(kArrayTooLarge);
-    if (t == 0) empty = true;
+    if (t == 0)
+      empty = true;
+    else
+      extent = product_or_refuse(extent, t);
   }
+  if (extent > kLargestSize) mexErrMsgTxt(kArrayTooLarge);
   if (empty) return 0;
-  std::uint64_t bytes = e;
-  for (std::uint64_t j = 0; j < d; ++j) bytes = product_or_refuse(bytes, j < k ? r[j] * s[j] : r[j]);
+  const std::uint64_t bytes = product_or_refuse(e, extent);
   if (bytes > kLargestSize) mexErrMsgTxt(kArrayTooLarge);
   return bytes;
 }
 
 #if defined(TOOLBOX_HOST_OCTAVE)
-// Octave's mxRealloc answers a request it cannot meet with a null pointer
-// rather than an error, so the result's buffers are asked for once here,
-// where Octave's mxMalloc refuses with its own message, before the result
-// exists. Untouched, the probe costs no more than a mapping.
-void refuse_unless_allocatable(std::uint64_t bytes, bool complex) {
-  if (bytes == 0) return;
-  void* re = mxMalloc(static_cast<size_t>(bytes));
-  void* im = complex ? mxMalloc(static_cast<size_t>(bytes)) : nullptr;
-  mxFree(im);
-  mxFree(re);
+// True when the size arguments give counts that repmat reads as tilecopy
+// does: whole numbers from 0 below 2^53, real and full, in one row given
+// alone or in scalars given one by one. Logical and character arrays with
+// such counts are tiled here in Octave (see the entry); every other such call
+// goes to "xtilecopy", whose refusals and readings stay repmat's own.
+bool counts_read_as_repmat_reads(int nrhs, const mxArray* prhs[]) {
+  for (int i = 1; i < nrhs; ++i) {
+    const mxArray* c = prhs[i];
+    toolbox::settle_argument(c);
+    if (!is_size_class(mxGetClassID(c)) || mxIsSparse(c) || mxIsComplex(c)) return false;
+    const std::uint64_t n = static_cast<std::uint64_t>(mxGetNumberOfElements(c));
+    if (nrhs == 2 ? mxGetNumberOfDimensions(c) != 2 || mxGetM(c) != 1 : n != 1) return false;
+    for (std::uint64_t j = 0; j < n; ++j) {
+      const double v = toolbox::real_element_as_double(c, j);
+      if (!(v >= 0 && v < 0x1p53 && v == static_cast<double>(static_cast<std::uint64_t>(v)))) return false;
+    }
+  }
+  return true;
 }
-#else
-// The other hosts end the call themselves when they cannot allocate.
-void refuse_unless_allocatable(std::uint64_t, bool) {}
 #endif
 
 // The real or the imaginary storage of A tiled into B's.
@@ -157,12 +168,21 @@ void tile_storage(void* b, const void* a, std::uint64_t k, const std::uint64_t* 
 void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   if (nrhs <= 1) mexErrMsgTxt(kUsage);
   const mxArray* a = prhs[0];
-  if (!mxIsNumeric(a) || mxIsSparse(a) || mxIsCell(a) || mxIsStruct(a)) {
+  // In Octave, large logical and character results with plain counts are
+  // tiled here too, one byte an element of Octave's own storage, and made as
+  // Octave values: handed to "xtilecopy", they would cost more than repmat.
+  Storage st{{nullptr, nullptr}, 1, 1, false};
+  bool bytes_here = false;
+#if defined(TOOLBOX_HOST_OCTAVE)
+  st.part[0] = toolbox_octave::byte_storage(a);
+  bytes_here = st.part[0] && counts_read_as_repmat_reads(nrhs, prhs);
+#endif
+  if (!bytes_here && (!mxIsNumeric(a) || mxIsSparse(a) || mxIsCell(a) || mxIsStruct(a))) {
     mexCallMATLABWithObject(nlhs, plhs, nrhs, const_cast<mxArray**>(prhs), "xtilecopy");
     return;
   }
 
-  const Storage st = storage_of(a);  // first: see storage_of
+  if (!bytes_here) st = storage_of(a);  // first: see storage_of
   const std::uint64_t k = static_cast<std::uint64_t>(mxGetNumberOfDimensions(a));
   const mwSize* dims = mxGetDimensions(a);
   const std::uint64_t e = st.element_bytes;  // of one element of a part
@@ -186,18 +206,6 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   std::uint64_t* T = table(k);  // destination block sizes
   for (std::uint64_t j = 0; j < k; ++j) T[j] = (j == 0 ? e : T[j - 1]) * t[j];
 
-  // The limits are those of a result in separate parts, whatever the layout.
-  const bool complex = st.complex;
-  const std::uint64_t part_e = complex && st.parts == 1 ? e / 2 : e;
-  const std::uint64_t bytes = result_bytes_or_refuse(part_e, s, k, r, d);
-  refuse_unless_allocatable(bytes, complex);
-
-  // t holds values that mwSize carries, in the same 64 bits.
-  static_assert(sizeof(mwSize) == sizeof(std::uint64_t), "64-bit host sizes");
-  void* made[2] = {nullptr, nullptr};
-  mxArray* b = create_numeric_like(static_cast<mwSize>(d), reinterpret_cast<const mwSize*>(t), mxGetClassID(a), st,
-                                   made);
-  plhs[0] = b;
   auto release_tables = [&] {
     mxFree(T);
     mxFree(t);
@@ -205,6 +213,36 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
     mxFree(S);
     mxFree(s);
   };
+#if defined(TOOLBOX_HOST_OCTAVE)
+  // A logical or character result goes to "xtilecopy" after all unless it is
+  // made as an Octave value: a small one, whose copy on return costs less
+  // than the hand-over, and one too large to be made (refused there).
+  auto hand_over = [&] {
+    release_tables();
+    mexCallMATLABWithObject(nlhs, plhs, nrhs, const_cast<mxArray**>(prhs), "xtilecopy");
+  };
+  if (bytes_here && !toolbox_octave::adoptable_byte_count(s, k, r, d)) return hand_over();
+#endif
+
+  // The limits are those of a result in separate parts, whatever the layout.
+  const bool complex = st.complex;
+  const std::uint64_t part_e = complex && st.parts == 1 ? e / 2 : e;
+  const std::uint64_t bytes = result_bytes_or_refuse(part_e, s, k, r, d);
+
+  // t holds values that mwSize carries, in the same 64 bits.
+  static_assert(sizeof(mwSize) == sizeof(std::uint64_t), "64-bit host sizes");
+  void* made[2] = {nullptr, nullptr};
+  mxArray* b = nullptr;
+#if defined(TOOLBOX_HOST_OCTAVE)
+  if (bytes_here) {
+    b = toolbox_octave::adopted_byte_array(static_cast<mwSize>(d), reinterpret_cast<const mwSize*>(t), mxIsChar(a),
+                                           &made[0]);
+    if (!b) return hand_over();
+  }
+#endif
+  if (!b)
+    b = create_numeric_like(static_cast<mwSize>(d), reinterpret_cast<const mwSize*>(t), mxGetClassID(a), st, made);
+  plhs[0] = b;
   for (std::uint64_t j = 0; j < N; ++j)
     if (r[j] == 0) return release_tables();  // B has a zero dimension and no elements
   if (bytes == 0) return release_tables();   // A has a zero dimension: no bytes move

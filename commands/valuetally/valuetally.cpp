@@ -415,15 +415,9 @@ std::uint64_t maximum_of(const T* x, std::uint64_t count) {
 }
 
 // The tally row, 1-by-width and cleared, in the first output slot. A width the
-// host cannot allocate ends the call inside the host.
+// host cannot allocate ends the call inside the host (in Octave, the gateway's
+// creation refuses a row whose bytes exceed Octave's index type).
 double* create_row(mxArray* plhs[], std::uint64_t width) {
-#if defined(TOOLBOX_HOST_OCTAVE)
-  // Octave counts the bytes of a new array in its signed 64-bit index type
-  // without an overflow check: a wider row would come back with a buffer
-  // shorter than its width. Such widths get Octave's own refusal.
-  if (width > static_cast<std::uint64_t>(INT64_MAX) / sizeof(double))
-    mexErrMsgTxt("out of memory or dimension too large for Octave's index type");
-#endif
   plhs[0] = mxCreateDoubleMatrix(1, static_cast<mwSize>(width), mxREAL);
   return mxGetPr(plhs[0]);
 }

@@ -21,6 +21,8 @@
 ## Full numeric @var{A} of every class, real or complex, is copied byte for
 ## byte; @var{B} has its class and complexity.  Every other @var{A} (char,
 ## logical, cell, struct, sparse) goes to @code{repmat} with the same
-## arguments.
+## arguments; but a char or logical @var{A} whose counts are whole numbers
+## (one row, or scalars) and whose result is large is copied byte for byte
+## too, into the result that @code{repmat} would give.
 ## @seealso{repmat}
 ## @end deftypefn

@@ -58,7 +58,7 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   mxGetString(prhs[0], name, sizeof name);
   const std::string kind = name;
   const mxArray* x = prhs[1];
-  const Storage layout = storage_of(x);
+  Storage layout = storage_of(x);
   const mxClassID cls = mxGetClassID(x);
   const double* d = mxGetPr(prhs[2]);
   std::vector<mwSize> dims(mxGetNumberOfElements(prhs[2]));
@@ -89,7 +89,7 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
     void* values[2] = {nullptr, nullptr};
     mwIndex* ir = nullptr;
     mwIndex* jc = nullptr;
-    b = create_sparse_like(dims[0], dims[1], static_cast<mwSize>(nz), layout, values, &ir, &jc);
+    b = create_sparse_like(dims[0], dims[1], static_cast<mwSize>(nz), x, layout, values, &ir, &jc);
     for (int p = 0; p < layout.parts; ++p)
       if (nz > 0) std::memcpy(values[p], layout.part[p], static_cast<std::size_t>(nz * layout.element_bytes));
     for (std::uint64_t k = 0; k < nz; ++k) ir[k] = static_cast<mwIndex>(k % m);

@@ -20,3 +20,22 @@
 %!          "tilecopy, range of counts", 2000, 8, @() tilecopy (1, 1:2)};
 %! leaks = calls_leaving_memory (cases);
 %! assert (isempty (leaks), leaks);
+
+## Complex sparse arguments, whose column count the commands read: Octave
+## converts them to separate parts on the first data request, and the
+## commands ask for it first here too (an element-wise command copies its
+## argument before that: Octave 7 writes past the end of its copy of a
+## converted complex sparse array).
+%!test
+%! global flopcount
+%! flopcount = 0;
+%! cases = {"trigamma of complex sparse", 2000, 8, @() trigamma (sparse ([2i 3]));
+%!          "tetragamma of complex sparse", 2000, 8, @() tetragamma (sparse ([2i 3]));
+%!          "logfact of complex sparse", 2000, 8, @() logfact (sparse ([2i 3]));
+%!          "logfact, complex sparse d", 2000, 8, @() logfact ([1 2], sparse (2i));
+%!          "urncounts, complex sparse n", 2000, 8, @() urncounts ([.5; .5], sparse (3i));
+%!          "valuetally, complex sparse n", 2000, 8, @() valuetally ([1 2], sparse (3 + 1i));
+%!          "opcharge, complex sparse count", 2000, 8, @() opcharge (sparse (2i))};
+%! leaks = calls_leaving_memory (cases);
+%! clear -global flopcount
+%! assert (isempty (leaks), leaks);

@@ -87,8 +87,11 @@
 %!   assert (isequal (Bz, zeros (200, c{1})));
 %! endfor
 
-## Sparse results, real and complex, small and large.
+## Sparse results, real and complex, small and large. With sparse_auto_mutate
+## on, Octave makes a full array of a sparse one that would be larger, and
+## such a result takes the ordinary creation: only its values are checked.
 %!test
+%! mutating = exist ("sparse_auto_mutate") && sparse_auto_mutate ();
 %! rand ("seed", 3);
 %! for nz = [0 5 40000]
 %!   for cplx = [false true]
@@ -98,12 +101,14 @@
 %!     endif
 %!     m = 500; n = max (ceil (nz / m), 1) + 3;
 %!     [S, wraps] = creatorprobe ("sparse", v, [m n], false);
-%!     assert (issparse (S));
 %!     assert (size (S), [m n]);
 %!     k = (0:nz-1)';
-%!     assert (S, sparse (mod (k, m) + 1, floor (k / m) + 1, v, m, n));
+%!     assert (full (S), full (sparse (mod (k, m) + 1, floor (k / m) + 1, v, m, n)));
 %!     assert (iscomplex (S), cplx && nz > 0);
-%!     assert (wraps, double (nz >= 2^15 || (cplx && nz > 0)));
+%!     if (! mutating)
+%!       assert (issparse (S));
+%!       assert (wraps, double (nz >= 2^15 || (cplx && nz > 0)));
+%!     endif
 %!   endfor
 %! endfor
 %! S = creatorprobe ("sparse", complex ([1; 2], 0), [4 4], false);

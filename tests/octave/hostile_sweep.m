@@ -1,4 +1,4 @@
-## hostile_sweep (command, repeats, frugal)
+## hostile_sweep (command, repeats, frugal, setting, value)
 ## Calls command with a table of hostile arguments: every class, complex,
 ## sparse (one that stores nothing among them), empty and N-d shapes, the
 ## values at the edges of the count conversion, Octave's special matrices
@@ -9,50 +9,65 @@
 ## printed, so that a parent process can name the call that stopped Octave.
 ## With frugal true, requests for more memory than a host could give are left
 ## out as well (valgrind aborts where Octave would refuse them).
+## With a setting (host_setting: one that changes the form in which Octave
+## holds values) and its value, the table is swept twice under it: made before
+## the setting changes (arguments in their usual forms, results in the
+## setting's), and made again after (arguments in the setting's forms).
 ## The sweep runs repeats times (default 1) and ends with the line
 ##   sweep <command>: <calls> calls, <refused> refused
-function hostile_sweep (command, repeats, frugal)
-  if (nargin < 2)
-    repeats = 1;
-  endif
-  if (nargin < 3)
-    frugal = false;
-  endif
+function hostile_sweep (command, repeats = 1, frugal = false, setting = "", value = false)
   [values, names] = hostile_values ();
+  tables = {{values, names}};
+  if (! isempty (setting))
+    if (! host_setting (setting, value))
+      error ("hostile_sweep: this Octave has no %s", setting);
+    endif
+    [values, names] = hostile_values ();
+    tables{end+1} = {values, names};
+  endif
   partners = plausible_arguments (command);
   calls = 0;
   refused = 0;
   global flopcount;  # for opcharge
   flopcount = 0;
   for rep = 1:repeats
-    for p = 1:numel (partners)
-      base = partners{p};
-      for pos = 1:numel (base) + 1
-        for v = 1:numel (values)
-          args = base;
-          args{pos} = values{v};
-          if (! affordable (command, args, frugal))
-            continue;
-          endif
-          for nout = [0 1 2]
-            calls += 1;
-            printf ("call %d: %s, argument %d of %d is %s, %d outputs\n", calls, command, pos, numel (args), ...
-                    names{v}, nout);
-            fflush (stdout);
-            try
-              if (nout == 0)
-                feval (command, args{:});
-              elseif (nout == 1)
-                r = feval (command, args{:});
-              else
-                [r, s] = feval (command, args{:});
-              endif
-            catch err
-              refused += 1;
-              if (isempty (err.message))
-                error ("hostile_sweep: call %d refused without a message", calls);
-              endif
-            end_try_catch
+    for tab = 1:numel (tables)
+      [values, names] = tables{tab}{:};
+      for p = 1:numel (partners)
+        base = partners{p};
+        ## Position 0: the partners as they are; then each position in turn
+        ## (one past the last among them) takes every value of the table.
+        for pos = 0:numel (base) + 1
+          for v = 1:(pos > 0) * (numel (values) - 1) + 1
+            args = base;
+            shown = "the partners' own";
+            if (pos > 0)
+              args{pos} = values{v};
+              shown = names{v};
+            endif
+            if (! affordable (command, args, frugal))
+              continue;
+            endif
+            for nout = [0 1 2]
+              calls += 1;
+              printf ("call %d: %s, argument %d of %d is %s, %d outputs\n", calls, command, pos, numel (args), ...
+                      shown, nout);
+              fflush (stdout);
+              try
+                if (nout == 0)
+                  feval (command, args{:});
+                elseif (nout == 1)
+                  r = feval (command, args{:});
+                else
+                  [r, s] = feval (command, args{:});
+                endif
+              catch err
+                refused += 1;
+                if (isempty (err.message))
+                  error ("hostile_sweep: call %d refused without a message", calls);
+                endif
+              end_try_catch
+            endfor
           endfor
         endfor
       endfor
@@ -160,8 +175,10 @@ function partners = plausible_arguments (command)
   Q = zeros (3, 4);
   switch (command)
     case {"logfact"}
-      partners = {{[0.5 1 2.5]}, {[3 4], 2}};
-    case {"trigamma", "tetragamma", "shapedraw"}
+      partners = {{[0.5 1 2.5]}, {[3 4], 2}, {sparse([0.5 1 2.5])}, {sparse([1i 2])}};
+    case {"trigamma", "tetragamma"}
+      partners = {{[0.5 1 2.5]}, {sparse([0.5 1 2.5])}, {sparse([1i 2])}};
+    case "shapedraw"
       partners = {{[0.5 1 2.5]}};
     case "drawstate"
       partners = {{}, {[1 2 3]}, {0}};
@@ -174,7 +191,9 @@ function partners = plausible_arguments (command)
     case "valuetally"
       partners = {{[1 2 3 3]}, {[1 2 3], 5}};
     case "refillsparse"
-      partners = {{sparse([1 0 2; 0 3 0]), [4 5 6]}};
+      ## Small, large (made as an Octave value) and complex results.
+      partners = {{sparse([1 0 2; 0 3 0]), [4 5 6]}, {sparse(ones(200)), (1:40000)'}, ...
+                  {sparse(ones(3)), complex((1:9)', 1)}};
     case "aliascheck"
       partners = {{[1 2], [1 2]}};
     case "pairstore"

@@ -1,12 +1,22 @@
 ## Every command under a table of hostile arguments (hostile_sweep.m), each in
 ## a child Octave process: a call that stops Octave fails its command's test
 ## with the call's description, where it would otherwise end the whole run.
+## Each sweep runs with Octave's settings as they start, and again with each
+## setting that changes the form in which Octave holds values turned the
+## other way (where this Octave has it: a line says when it has not).
 
-%!function sweep_in_child (command)
+%!function sweep_in_child (command, setting = "", value = false)
 %!  octave = fullfile (OCTAVE_HOME (), "bin", "octave-cli");
 %!  modules = fileparts (which ("logfact"));
 %!  here = fileparts (which ("hostile_sweep"));
-%!  code = sprintf ("addpath ('%s'); addpath ('%s'); hostile_sweep ('%s');", modules, here, command);
+%!  code = sprintf ("addpath ('%s'); addpath ('%s'); ", modules, here);
+%!  if (! isempty (setting))
+%!    code = [code sprintf("hostile_sweep ('%s', 1, false, '%s', %d);", command, setting, value)];
+%!    command_shown = sprintf ("%s with %s (%d)", command, setting, value);
+%!  else
+%!    code = [code sprintf("hostile_sweep ('%s');", command)];
+%!    command_shown = command;
+%!  endif
 %!  [status, out] = system (sprintf ('"%s" --norc --no-history --quiet --no-gui --eval "%s" 2>&1', octave, code));
 %!  lines = strsplit (strtrim (out), "\n");
 %!  last = lines{end};
@@ -15,23 +25,36 @@
 %!    if (isempty (calls))
 %!      calls = {"(before the first call)"};
 %!    endif
-%!    error ("%s: the sweep ended with status %d after %s\n%s", command, status, calls{end}, ...
+%!    error ("%s: the sweep ended with status %d after %s\n%s", command_shown, status, calls{end}, ...
 %!           strjoin (lines(max (1, end - 5):end), "\n"));
 %!  endif
 %!endfunction
 
-%!test sweep_in_child ("logfact");
-%!test sweep_in_child ("trigamma");
-%!test sweep_in_child ("tetragamma");
-%!test sweep_in_child ("successdraw");
-%!test sweep_in_child ("urncounts");
-%!test sweep_in_child ("shapedraw");
-%!test sweep_in_child ("drawstate");
-%!test sweep_in_child ("tilecopy");
-%!test sweep_in_child ("valuetally");
-%!test sweep_in_child ("refillsparse");
-%!test sweep_in_child ("aliascheck");
-%!test sweep_in_child ("pairstore");
-%!test sweep_in_child ("fwdsubst");
-%!test sweep_in_child ("backsubst");
-%!test sweep_in_child ("opcharge");
+%!function sweep_under_settings (command)
+%!  sweep_in_child (command);
+%!  settings = {"sparse_auto_mutate", true; "optimize_range", false;
+%!              "optimize_diagonal_matrix", false; "optimize_permutation_matrix", false};
+%!  for k = 1:rows (settings)
+%!    if (any (exist (settings{k, 1}) == [2 3 5]))
+%!      sweep_in_child (command, settings{k, :});
+%!    else
+%!      printf ("skipped: this Octave has no %s\n", settings{k, 1});
+%!    endif
+%!  endfor
+%!endfunction
+
+%!test sweep_under_settings ("logfact");
+%!test sweep_under_settings ("trigamma");
+%!test sweep_under_settings ("tetragamma");
+%!test sweep_under_settings ("successdraw");
+%!test sweep_under_settings ("urncounts");
+%!test sweep_under_settings ("shapedraw");
+%!test sweep_under_settings ("drawstate");
+%!test sweep_under_settings ("tilecopy");
+%!test sweep_under_settings ("valuetally");
+%!test sweep_under_settings ("refillsparse");
+%!test sweep_under_settings ("aliascheck");
+%!test sweep_under_settings ("pairstore");
+%!test sweep_under_settings ("fwdsubst");
+%!test sweep_under_settings ("backsubst");
+%!test sweep_under_settings ("opcharge");

@@ -168,9 +168,10 @@
 %!error <Requested array exceeds the maximum possible variable size\.> tilecopy (1, 2^31, 2^30)
 %!error <Requested array exceeds the maximum possible variable size\.> tilecopy (1, 0, -1)
 %!error <Requested array exceeds the maximum possible variable size\.> tilecopy (1, int8 (-1))
-%!error <failed to allocate> tilecopy (1, 2^20, 2^20)
-%!error <failed to allocate> tilecopy (1 + 1i, 2^18, 2^16)
-%!error <failed to allocate> tilecopy (uint8 (1), [2^22 2^22 4])
+%!error <Out of memory: the result of 8796093022208 bytes cannot be allocated\.> tilecopy (1, 2^20, 2^20)
+%!error <Out of memory: the result of 274877906944 bytes cannot be allocated\.> tilecopy (1 + 1i, 2^18, 2^16)
+%!error <Out of memory: the result of 70368744177664 bytes cannot be allocated\.> tilecopy (uint8 (1), [2^22 2^22 4])
+%!error <Requested array exceeds the maximum possible variable size\.> tilecopy (1, 0, 2^62, 2^62)
 
 %!test
 %! ## A refused call leaves Octave working.

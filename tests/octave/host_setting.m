@@ -1,0 +1,12 @@
+## applied = host_setting (name, value)
+## Sets the interpreter setting NAME (sparse_auto_mutate, optimize_range,
+## optimize_diagonal_matrix, optimize_permutation_matrix: each changes the
+## form in which Octave holds the values that a module receives or returns)
+## to VALUE. Where this Octave has no such setting, nothing changes and
+## applied is false.
+function applied = host_setting (name, value)
+  applied = any (exist (name) == [2 3 5]);
+  if (applied)
+    feval (name, value);
+  endif
+endfunction
