@@ -50,7 +50,10 @@ inline mxArray* mexGetVariableWithObject(const char* workspace, const char* name
   if (shared->is_octave_value() && mxIsDouble(shared) && !mxIsComplex(shared) && !mxIsSparse(shared)) {
     NDArray own = mxArray::as_octave_value(shared).array_value();
     own.make_unique();
-    if (mxArray* copy = toolbox_octave::held_by_the_call(octave_value(own), "double")) return copy;
+    void* storage = nullptr;
+    if (mxArray* copy = toolbox_octave::held_if_as_asked(octave_value(own), mxDOUBLE_CLASS, false, false, own.dims(),
+                                                         &storage))
+      return copy;
   }
   return mxDuplicateArray(shared);
 }
