@@ -91,7 +91,7 @@
 ## on, Octave makes a full array of a sparse one that would be larger, and
 ## such a result takes the ordinary creation: only its values are checked.
 %!test
-%! mutating = exist ("sparse_auto_mutate") && sparse_auto_mutate ();
+%! mutating = exist ("sparse_auto_mutate") == 5 && sparse_auto_mutate ();
 %! rand ("seed", 3);
 %! for nz = [0 5 40000]
 %!   for cplx = [false true]

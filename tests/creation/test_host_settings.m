@@ -13,7 +13,7 @@
 %!endfunction
 
 %!test
-%! if (! exist ("sparse_auto_mutate"))
+%! if (exist ("sparse_auto_mutate") != 5)  # from Octave 9 on an obsolete file without effect
 %!   printf ("skipped: this Octave has no sparse_auto_mutate\n");
 %! else
 %!   rand ("seed", 9);

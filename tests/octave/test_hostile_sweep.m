@@ -35,7 +35,7 @@
 %!  settings = {"sparse_auto_mutate", true; "optimize_range", false;
 %!              "optimize_diagonal_matrix", false; "optimize_permutation_matrix", false};
 %!  for k = 1:rows (settings)
-%!    if (any (exist (settings{k, 1}) == [2 3 5]))
+%!    if (exist (settings{k, 1}) == 5)  # built in, as host_setting asks
 %!      sweep_in_child (command, settings{k, :});
 %!    else
 %!      printf ("skipped: this Octave has no %s\n", settings{k, 1});
