@@ -159,15 +159,7 @@ class MachO:
         return {0: "<self>", -1: "<main executable>", -2: "<flat lookup>", -3: "<weak lookup>"}.get(ordinal)
 
     def _uleb(self, at, signed=False):
-        """The LEB128 number at `at`, and where the next item starts."""
-        value = shift = 0
-        while True:
-            b = self.data[at]
-            at += 1
-            value |= (b & 0x7F) << shift
-            shift += 7
-            if not b & 0x80:
-                return (value - (1 << shift) if signed and b & 0x40 else value), at
+        return _uleb(self.data, at, signed)
 
     def _read_trie(self, offset, size):
         names = set()
@@ -306,7 +298,8 @@ def maths_functions():
                 names |= {name, name + "f", name + "l"} if not name.startswith("_") else {name}
     return names
 
-def _uleb(data, at):
+def _uleb(data, at, signed=False):
+    """The LEB128 number at data[at] (signed: SLEB128), and where the next item starts."""
     value = shift = 0
     while True:
         byte = data[at]
@@ -314,7 +307,7 @@ def _uleb(data, at):
         value |= (byte & 0x7F) << shift
         shift += 7
         if not byte & 0x80:
-            return value, at
+            return (value - (1 << shift) if signed and byte & 0x40 else value), at
 
 
 # DWARF pointer encodings: the low four bits give the form (size, signed), 0x10
