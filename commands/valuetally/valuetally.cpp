@@ -7,14 +7,16 @@
 //
 // The counting reads x once, a block at a time: the block's slots (v - 1) are
 // formed side by side in 32 bits together with their largest, then counted
-// into integer tables in scratch memory (two of them for narrow rows, so that
-// a run of equal values does not wait on its own stores), which are added into
-// the row at the end. A block is counted only once its largest slot is known
-// to fit, so the counting itself tests nothing. Without n the tables grow with
-// the largest slot seen, so that the maximum and the counts come from that one
-// reading; an element that the tables cannot take (v of 0, of 2^31 or more, or
-// a row too wide for them) sends the call back to the two readings in order:
-// the maximum, then the count into the row.
+// into tables in scratch memory, which are added into the row at the end. A
+// narrow row gets two tables of 32-bit counters, so that a run of equal values
+// does not wait on its own stores; a wider row one table of byte counters, a
+// quarter of the memory that its scattered increments have to reach, with a
+// list of the counters that wrapped (see ByteCounts). A block is counted only once its largest
+// slot is known to fit, so the counting itself tests nothing. Without n the
+// tables grow with the largest slot seen, so that the maximum and the counts
+// come from that one reading; an element that the tables cannot take (v of 0,
+// of 2^31 or more, or a row too wide for them) sends the call back to the two
+// readings in order: the maximum, then the count into the row.
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
@@ -225,14 +227,12 @@ void count_slots(const std::uint32_t* s, std::uint32_t len, C* t0, C* t1) {
   for (; k < len; ++k) t0[s[k]] += 1;
 }
 
-// Integer tables in scratch memory: `lanes` tables of `bins` counters, one
-// after the other. Each counter holds at most the element count of x, which
-// the callers keep below 2^32.
-std::uint32_t* new_tables(std::uint64_t lanes, std::uint64_t bins) {
-  return static_cast<std::uint32_t*>(mxCalloc(lanes * bins, sizeof(std::uint32_t)));
+// The two tables of a narrow row in scratch memory: two tables of `bins`
+// 32-bit counters, one after the other. Each counter holds at most the element
+// count of x, which the callers keep below 2^32.
+std::uint32_t* new_tables(std::uint64_t bins) {
+  return static_cast<std::uint32_t*>(mxCalloc(2 * bins, sizeof(std::uint32_t)));
 }
-
-std::uint64_t lanes_for(std::uint64_t bins) { return bins <= kTwoTables ? 2 : 1; }
 
 #if defined(__x86_64__)
 // Counts one block's slots, every one below kValues, into table[0..top] (top
@@ -262,11 +262,11 @@ __attribute__((target("avx2"))) void count_few_avx2(const std::uint32_t* s, std:
 }
 #endif
 
-// Counts one block's slots, the largest of which is top, into the tables, the
-// first lane and the last; a block of four or eight values at most by
-// comparisons, where the processor has AVX2.
+// Counts one block's slots, the largest of which is top, into the two tables;
+// a block of four or eight values at most by comparisons, where the processor
+// has AVX2.
 void count_in_tables(const std::uint32_t* s, std::uint32_t len, std::uint32_t top, std::uint32_t* tables,
-                     std::uint64_t lanes, std::uint64_t bins) {
+                     std::uint64_t bins) {
 #if defined(__x86_64__)
   if (top < 8 && has_avx2()) {
     if (top < 4)
@@ -278,15 +278,164 @@ void count_in_tables(const std::uint32_t* s, std::uint32_t len, std::uint32_t to
 #else
   (void)top;
 #endif
-  count_slots(s, len, tables, tables + (lanes - 1) * bins);
+  count_slots(s, len, tables, tables + bins);
 }
 
-// Bin b summed over the lanes; exact, since every lane holds fewer than 2^32
-// counts and there are at most two.
-std::uint64_t total_of(const std::uint32_t* tables, std::uint64_t lanes, std::uint64_t bins, std::uint64_t b) {
-  std::uint64_t sum = 0;
-  for (std::uint64_t l = 0; l < lanes; ++l) sum += tables[l * bins + b];
+// Bin b summed over the two tables; exact, since each holds fewer than 2^32
+// counts.
+std::uint64_t total_of(const std::uint32_t* tables, std::uint64_t bins, std::uint64_t b) {
+  return std::uint64_t{tables[b]} + tables[bins + b];
+}
+
+// A wide row counts in bytes: counters t[0..bins) that hold each count
+// modulo 256, and the carries, a list of the slots whose counter wrapped, each
+// entry worth 256. With checks off, an increment does not look at what it
+// wrote; the counters' sum, read at the end of each stretch of x, then tells
+// whether one of them wrapped in it, as a wrap takes 255 from the sum instead
+// of adding one. If one did, the stretch is taken back and counted again with
+// checks, which stay on for the rest of the call.
+struct ByteCounts {
+  std::uint8_t* t;
+  std::uint64_t bins;
+  std::uint32_t* carries;  // room for one entry per 256 elements of x
+  std::uint32_t carried;
+  bool checked;
+  std::uint64_t sum;     // the counters' sum when the stretch began
+  std::uint64_t begin;   // the stretch's first element
+  std::uint64_t length;  // the elements after which its sum is read
+};
+
+constexpr std::uint64_t kFirstStretch = 1 << 16;
+
+// Counts are checked from the start where a mean count of 128 a bin makes
+// wraps likely.
+bool checks_pay(std::uint64_t count, std::uint64_t bins) { return count / 128 >= bins; }
+
+// The byte counts of `bins` counters held at t (cleared), for x of count
+// elements; the carries' pages that no entry reaches are never touched.
+ByteCounts new_byte_counts(std::uint8_t* t, std::uint64_t bins, std::uint64_t count, std::uint64_t begin) {
+  std::uint32_t* carries = static_cast<std::uint32_t*>(mxMalloc((count / 256 + 1) * sizeof(std::uint32_t)));
+  return ByteCounts{t, bins, carries, 0, checks_pay(count, bins), 0, begin, kFirstStretch};
+}
+
+// One count per slot, eight increments in flight; every slot within t.
+void add_bytes(const std::uint32_t* __restrict s, std::uint32_t len, std::uint8_t* __restrict t) {
+  std::uint32_t k = 0;
+  for (; k + 8 <= len; k += 8) {
+#pragma GCC unroll 8
+    for (std::uint32_t j = 0; j < 8; ++j) t[s[k + j]] += 1;
+  }
+  for (; k < len; ++k) t[s[k]] += 1;
+}
+
+// The increments of add_bytes taken back.
+void take_back_bytes(const std::uint32_t* __restrict s, std::uint32_t len, std::uint8_t* __restrict t) {
+  for (std::uint32_t k = 0; k < len; ++k) t[s[k]] -= 1;
+}
+
+// add_bytes with a look at each counter written: one that wraps to 0 has
+// passed another 256, and its slot joins the carries.
+void add_bytes_checked(const std::uint32_t* __restrict s, std::uint32_t len, ByteCounts& b) {
+  std::uint8_t* __restrict t = b.t;
+  std::uint32_t* __restrict carries = b.carries;
+  std::uint32_t carried = b.carried;
+  auto one = [&](std::uint32_t slot) {
+    const std::uint8_t c = static_cast<std::uint8_t>(t[slot] + 1);
+    t[slot] = c;
+    if (__builtin_expect(c == 0, 0)) carries[carried++] = slot;
+  };
+  std::uint32_t k = 0;
+  for (; k + 8 <= len; k += 8) {
+#pragma GCC unroll 8
+    for (std::uint32_t j = 0; j < 8; ++j) one(s[k + j]);
+  }
+  for (; k < len; ++k) one(s[k]);
+  b.carried = carried;
+}
+
+// The sum of n counters: sixteen at a time where the processor has SSE2,
+// else eight at a time in the halves of 16-bit lanes of a 64-bit word, each
+// lane added into the total before it can pass 2^16.
+std::uint64_t sum_of_bytes(const std::uint8_t* t, std::uint64_t n) {
+  std::uint64_t sum = 0, k = 0;
+#if defined(__SSE2__)
+  __m128i lanes = _mm_setzero_si128();
+  for (; k + 16 <= n; k += 16)
+    lanes = _mm_add_epi64(lanes, _mm_sad_epu8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t + k)),
+                                               _mm_setzero_si128()));
+  sum = static_cast<std::uint64_t>(_mm_cvtsi128_si64(lanes)) +
+        static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(lanes, lanes)));
+#else
+  constexpr std::uint64_t kLow = 0x00FF00FF00FF00FFu;
+  while (k + 8 <= n) {
+    std::uint64_t lanes = 0;
+    for (int words = 0; words < 128 && k + 8 <= n; ++words, k += 8) {  // 128 * 510 < 2^16
+      std::uint64_t w;
+      std::memcpy(&w, t + k, sizeof w);
+      lanes += (w & kLow) + ((w >> 8) & kLow);
+    }
+    for (int shift = 0; shift < 64; shift += 16) sum += (lanes >> shift) & 0xFFFF;
+  }
+#endif
+  for (; k < n; ++k) sum += t[k];
   return sum;
+}
+
+// Ends the stretch that reaches element `end` of x: its sum read, and, where
+// a counter wrapped in it, its elements taken back and counted again with
+// checks. The stretch starts at the beginning of a block of x, as its blocks
+// were counted.
+template <class T>
+void settle_stretch(ByteCounts& b, const T* x, std::uint64_t end) {
+  const std::uint64_t sum = sum_of_bytes(b.t, b.bins);
+  if (sum == b.sum + (end - b.begin)) {
+    b.sum = sum;
+    b.begin = end;
+    const std::uint64_t most = 4 * b.bins > kFirstStretch ? 4 * b.bins : kFirstStretch;
+    b.length = 2 * b.length < most ? 2 * b.length : most;
+    return;
+  }
+  std::uint32_t s[kBlock];
+  for (int again = 0; again < 2; ++again) {
+    for (std::uint64_t i = b.begin; i < end; i += kBlock) {
+      const std::uint32_t len = end - i < kBlock ? static_cast<std::uint32_t>(end - i) : kBlock;
+      slots_of(x + i, len, s);
+      if (again)
+        add_bytes_checked(s, len, b);
+      else
+        take_back_bytes(s, len, b.t);
+    }
+  }
+  b.checked = true;
+}
+
+// Counts one block of x, elements i to i + len whose slots are s, every one
+// within the counters.
+template <class T>
+void count_in_bytes(ByteCounts& b, const T* x, std::uint64_t i, const std::uint32_t* s, std::uint32_t len) {
+  if (b.checked) return add_bytes_checked(s, len, b);
+  add_bytes(s, len, b.t);
+  if (i + len - b.begin >= b.length) settle_stretch(b, x, i + len);
+}
+
+// Ends the last stretch of x, of count elements.
+template <class T>
+void settle_all(ByteCounts& b, const T* x, std::uint64_t count) {
+  if (!b.checked && count > b.begin) settle_stretch(b, x, count);
+}
+
+// Writes the counts held by b, the first w of its counters and its carries,
+// into the row h, and gives back the carries. The counters may be h's own
+// first w bytes: bin k's double, bytes 8 k to 8 k + 7, is written from the
+// last bin back, once the counters it covers (of bin k or above) have been
+// read.
+void bytes_into_row(ByteCounts& b, std::uint64_t w, double* h) {
+  for (std::uint64_t k = w; k-- > 0;) {
+    const double v = b.t[k];
+    h[k] = v;
+  }
+  for (std::uint32_t k = 0; k < b.carried; ++k) h[b.carries[k]] += 256.0;
+  mxFree(b.carries);
 }
 
 // Ends the call, once the scratch memory is given back.
@@ -295,26 +444,12 @@ void out_of_bounds(void* scratch) {
   mexErrMsgTxt("value out of bounds");
 }
 
-// Widens the 32-bit counts in the first 4 w bytes of h into the doubles of h,
-// from the last bin back: bin b's double covers the counts of bins 2 b and
-// 2 b + 1, both read by then.
-void widen_in_place(double* h, std::uint64_t w) {
-  unsigned char* bytes = reinterpret_cast<unsigned char*>(h);
-  for (std::uint64_t b = w; b-- > 0;) {
-    std::uint32_t c;
-    std::memcpy(&c, bytes + 4 * b, sizeof c);
-    const double v = c;
-    std::memcpy(bytes + 8 * b, &v, sizeof v);
-  }
-}
-
 // Counts x into the row h of width w; an element out of 1..w ends the call
 // (the row is then the host's to discard, so its counts do not matter). Rows
-// no wider than x is long count in integer tables that are then written into
-// h; wider rows count in h itself. A row of one table holds that table in its
-// own first half (the host has cleared it), widened in place at the end: such
-// a row is past the caches, and a table beside it would be half as much again
-// to bring in, or to fault in.
+// no wider than x is long count in tables that are then written into h;
+// wider rows count in h itself. A row of byte counters holds them in its own
+// first w bytes (the host has cleared it): such a row is past the caches, and
+// a table beside it would be more to bring in, or to fault in.
 template <class T>
 void tally(const T* x, std::uint64_t count, std::uint64_t w, double* h) {
   if (w > kNoSlot) {  // a row of 2^31 entries or more: every slot in 64 bits
@@ -326,23 +461,27 @@ void tally(const T* x, std::uint64_t count, std::uint64_t w, double* h) {
     return;
   }
   const bool tables_pay = count <= 0xFFFFFFFF && w > 0 && w <= count;
-  const std::uint64_t lanes = lanes_for(w);
-  const bool in_row = tables_pay && lanes == 1;
-  std::uint32_t* tables = !tables_pay ? nullptr : in_row ? reinterpret_cast<std::uint32_t*>(h) : new_tables(lanes, w);
+  const bool in_bytes = tables_pay && w > kTwoTables;
+  std::uint32_t* tables = tables_pay && !in_bytes ? new_tables(w) : nullptr;
+  ByteCounts b{};
+  if (in_bytes) b = new_byte_counts(reinterpret_cast<std::uint8_t*>(h), w, count, 0);
   std::uint32_t s[kBlock];
   for (std::uint64_t i = 0; i < count; i += kBlock) {
     const std::uint32_t len = count - i < kBlock ? static_cast<std::uint32_t>(count - i) : kBlock;
     const std::uint32_t top = slots_of(x + i, len, s);
-    if (top >= w) return out_of_bounds(in_row ? nullptr : tables);
-    if (tables)
-      count_in_tables(s, len, top, tables, lanes, w);
+    if (top >= w) return out_of_bounds(in_bytes ? b.carries : tables);
+    if (in_bytes)
+      count_in_bytes(b, x, i, s, len);
+    else if (tables)
+      count_in_tables(s, len, top, tables, w);
     else
       count_slots(s, len, h, h);
   }
-  if (in_row) {
-    widen_in_place(h, w);
+  if (in_bytes) {
+    settle_all(b, x, count);
+    bytes_into_row(b, w, h);
   } else if (tables) {
-    for (std::uint64_t b = 0; b < w; ++b) h[b] = static_cast<double>(total_of(tables, lanes, w, b));
+    for (std::uint64_t k = 0; k < w; ++k) h[k] = static_cast<double>(total_of(tables, w, k));
     mxFree(tables);
   }
 }
@@ -423,19 +562,22 @@ double* create_row(mxArray* plhs[], std::uint64_t width) {
 }
 
 // valuetally(x) in one reading: counts into tables that grow to the largest
-// slot seen, then makes the row as wide as the largest value. Returns false,
-// having made nothing and kept no scratch memory, when some element has a v of
-// 0 or of 2^31 or more, or when the tables would outgrow limit bins; the
-// maximum of such an x is then found the ordinary way. Slots of valid
-// elements are v - 1, so the largest value is the last bin that counted
-// anything, and the largest slot of a floating-point x is that of its largest
-// element, as the maximum of the two readings finds it.
+// slot seen, then makes the row as wide as the largest value. The tables are
+// the two of a narrow row while they are at most kTwoTables wide, a table of
+// bytes and its carries beyond. Returns false, having made nothing and kept
+// no scratch memory, when some element has a v of 0 or of 2^31 or more, or
+// when the tables would outgrow limit bins; the maximum of such an x is then
+// found the ordinary way. Slots of valid elements are v - 1, so the largest
+// value is the last bin that counted anything, and the largest slot of a
+// floating-point x is that of its largest element, as the maximum of the two
+// readings finds it.
 template <class T>
 bool tally_growing(const T* x, std::uint64_t count, mxArray* plhs[]) {
   if (count > 0xFFFFFFFF) return false;
   const std::uint64_t limit = count / 2 > kTwoTables ? count / 2 : kTwoTables;  // below kNoSlot: count < 2^32
-  std::uint64_t bins = 0, lanes = 2;
-  std::uint32_t* tables = nullptr;
+  std::uint64_t bins = 0;
+  std::uint32_t* tables = nullptr;  // the two tables, while bins <= kTwoTables
+  ByteCounts b{};                   // the byte counts, once bins is wider
   std::uint32_t s[kBlock];
   for (std::uint64_t i = 0; i < count; i += kBlock) {
     const std::uint32_t len = count - i < kBlock ? static_cast<std::uint32_t>(count - i) : kBlock;
@@ -448,26 +590,53 @@ bool tally_growing(const T* x, std::uint64_t count, mxArray* plhs[]) {
       if (wider > limit) wider = limit;
       if (top >= wider) {  // kNoSlot is above every limit
         if (tables) mxFree(tables);
+        if (b.t) mxFree(b.t);
+        if (b.carries) mxFree(b.carries);
         return false;
       }
-      const std::uint64_t wider_lanes = lanes_for(wider);
-      std::uint32_t* grown = new_tables(wider_lanes, wider);
-      if (tables) {
-        for (std::uint64_t b = 0; b < bins; ++b)
-          grown[b] = static_cast<std::uint32_t>(total_of(tables, lanes, bins, b));  // below 2^32: counts of x
-        mxFree(tables);
+      if (wider <= kTwoTables) {
+        std::uint32_t* grown = new_tables(wider);
+        for (std::uint64_t k = 0; k < bins; ++k)
+          grown[k] = static_cast<std::uint32_t>(total_of(tables, bins, k));  // below 2^32: counts of x
+        if (tables) mxFree(tables);
+        tables = grown;
+      } else if (b.t) {
+        std::uint8_t* grown = static_cast<std::uint8_t*>(mxCalloc(wider, 1));
+        std::memcpy(grown, b.t, bins);
+        mxFree(b.t);
+        b.t = grown;
+        b.bins = wider;
+      } else {  // from the two tables: each count as its counter and its carries
+        b = new_byte_counts(static_cast<std::uint8_t*>(mxCalloc(wider, 1)), wider, count, i);
+        for (std::uint64_t k = 0; k < bins; ++k) {
+          const std::uint64_t c = total_of(tables, bins, k);
+          b.t[k] = static_cast<std::uint8_t>(c);
+          b.sum += b.t[k];
+          for (std::uint64_t n = c / 256; n > 0; --n) b.carries[b.carried++] = static_cast<std::uint32_t>(k);
+        }
+        if (tables) mxFree(tables);
+        tables = nullptr;
       }
-      tables = grown;
       bins = wider;
-      lanes = wider_lanes;
     }
-    count_in_tables(s, len, top, tables, lanes, bins);
+    if (b.t)
+      count_in_bytes(b, x, i, s, len);
+    else
+      count_in_tables(s, len, top, tables, bins);
   }
   std::uint64_t width = bins;
-  while (width > 0 && total_of(tables, lanes, bins, width - 1) == 0) --width;
-  double* h = create_row(plhs, width);
-  for (std::uint64_t b = 0; b < width; ++b) h[b] = static_cast<double>(total_of(tables, lanes, bins, b));
-  mxFree(tables);
+  if (b.t) {
+    settle_all(b, x, count);
+    while (width > 0 && b.t[width - 1] == 0) --width;
+    for (std::uint32_t k = 0; k < b.carried; ++k) width = b.carries[k] >= width ? b.carries[k] + 1 : width;
+    bytes_into_row(b, width, create_row(plhs, width));
+    mxFree(b.t);
+  } else {
+    while (width > 0 && total_of(tables, bins, width - 1) == 0) --width;
+    double* h = create_row(plhs, width);
+    for (std::uint64_t k = 0; k < width; ++k) h[k] = static_cast<double>(total_of(tables, bins, k));
+    mxFree(tables);
+  }
   return true;
 }
 

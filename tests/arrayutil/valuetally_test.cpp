@@ -380,3 +380,63 @@ TEST(Valuetally, OutOfBoundsAtTheFirstMiddleOrLastElement) {
   std::mt19937_64 rng(9);
   for_every_class([&](auto* tag) { check_out_of_bounds_anywhere<std::remove_pointer_t<decltype(tag)>>(rng); });
 }
+
+namespace {
+
+// x for the rows of byte counters: values spread over 1..width, with
+// `heavy` elements of one value placed at `at` (a fraction of x).
+std::vector<double> spread_with_heavy(std::mt19937_64& rng, std::size_t length, unsigned width, double heavy_value,
+                                      std::size_t heavy, double at) {
+  std::uniform_int_distribution<unsigned> pick(1, width);
+  std::vector<double> x(length);
+  for (double& e : x) e = pick(rng);
+  const std::size_t from = static_cast<std::size_t>(at * static_cast<double>(length - heavy));
+  for (std::size_t k = from; k < from + heavy; ++k) x[k] = heavy_value;
+  return x;
+}
+
+}  // namespace
+
+// Rows wider than 2048 count in bytes: counts of 256 and more, wherever in x
+// they are reached (in the first stretch of x or long after, in a run or
+// scattered), counted checked from the start when the mean count is high,
+// and the growth of the tables without n from 32-bit counts into bytes.
+TEST(Valuetally, WideRowsHoldCountsOf256AndMore) {
+  std::mt19937_64 rng(13);
+  struct Case {
+    const char* what;
+    std::vector<double> x;
+  };
+  std::vector<Case> cases = {
+      {"a run of 300 early", spread_with_heavy(rng, 200000, 5000, 7, 300, 0.0)},
+      {"a run of 600 at the end", spread_with_heavy(rng, 400000, 5000, 4999, 600, 1.0)},
+      {"a run of 256 in the middle", spread_with_heavy(rng, 400000, 5000, 4321, 256, 0.5)},
+      {"70000 of one value", spread_with_heavy(rng, 300000, 3000, 1, 70000, 0.3)},
+      {"mean count above 128", spread_with_heavy(rng, 400000, 3000, 5, 0, 0.0)},
+      {"exactly 256 of the largest value", spread_with_heavy(rng, 100000, 9000, 9001, 256, 0.7)},
+      {"exactly 512 of the largest value, last", spread_with_heavy(rng, 100000, 9000, 9001, 512, 1.0)},
+      {"narrow counts of 300 first, then wide values", spread_with_heavy(rng, 300000, 1000, 3, 300, 0.0)},
+  };
+  // The last case: its second half spreads over a row of 40000, which the
+  // tables reach by growing from narrow 32-bit counts into bytes.
+  std::vector<double>& grows = cases.back().x;
+  std::uniform_int_distribution<unsigned> wide(1, 40000);
+  for (std::size_t k = grows.size() / 2; k < grows.size(); ++k) grows[k] = wide(rng);
+  // A count that wraps is scattered: every 97th element of this one.
+  std::vector<double> scattered = spread_with_heavy(rng, 200000, 20000, 1, 0, 0.0);
+  for (std::size_t k = 0; k < scattered.size(); k += 97) scattered[k] = 777;
+  cases.push_back({"every 97th element one value", scattered});
+
+  for (const Case& c : cases) {
+    const unsigned top = static_cast<unsigned>(*std::max_element(c.x.begin(), c.x.end()));
+    Array xs = row(c.x);
+    Array xi = numeric<std::int32_t>({1, c.x.size()}, std::vector<std::int32_t>(c.x.begin(), c.x.end()));
+    trace_begin();
+    EXPECT_EQ(row_of(call(1, {xs.get()})), plain_count(c.x, top)) << c.what;
+    EXPECT_EQ(row_of(call(1, {xs.get(), scalar(top).get()})), plain_count(c.x, top)) << c.what << ", n";
+    EXPECT_EQ(row_of(call(1, {xi.get(), scalar(top + 3).get()})), plain_count(c.x, top + 3)) << c.what << ", int32";
+    EXPECT_EQ(row_of(call(1, {xi.get()})), plain_count(c.x, top)) << c.what << ", int32";
+    const ScratchUse u = scratch_of(trace_end());
+    EXPECT_EQ(u.taken, u.freed) << c.what;
+  }
+}

@@ -27,6 +27,17 @@
 %! assert (valuetally (x + 0.75), accumarray (x', 1)');
 
 %!test
+%! ## wide rows, whose counts of 256 and more are reached early, late or spread
+%! x = floor (rand (1, 4e5) * 5000) + 1;
+%! x(1:300) = 7;
+%! x(end-599:end) = 4999;
+%! x(2:97:end) = 777;
+%! for xc = {x, int32(x), single(x)}
+%!   assert (valuetally (xc{1}), accumarray (x', 1)');
+%!   assert (valuetally (xc{1}, 6000), accumarray (x', 1, [6000 1])');
+%! endfor
+
+%!test
 %! ## empty x
 %! assert (valuetally (zeros (1, 0), 4), [0 0 0 0]);
 %! assert (size (valuetally (zeros (1, 0), 0)), [1 0]);
