@@ -8,8 +8,8 @@
 // The counting reads x once, a block at a time: the block's slots (v - 1) are
 // formed side by side in 32 bits together with their largest, then counted
 // into tables in scratch memory, which are added into the row at the end. A
-// narrow row gets two tables of 32-bit counters, so that a run of equal values
-// does not wait on its own stores; a wider row one table of byte counters, a
+// narrow row gets four tables of 32-bit counters, so that a run of equal
+// values does not wait on its own stores; a wider row one table of byte counters, a
 // quarter of the memory that its scattered increments have to reach, with a
 // list of the counters that wrapped (see ByteCounts). A block is counted only once its largest
 // slot is known to fit, so the counting itself tests nothing. Without n the
@@ -39,7 +39,7 @@ namespace {
 // other v gives kNoSlot or more, at or above every width this road serves.
 constexpr std::uint32_t kNoSlot = 0x7FFFFFFF;
 constexpr std::uint32_t kBlock = 256;        // elements whose slots are formed at a time
-constexpr std::uint64_t kTwoTables = 2048;  // widest row that gets two tables
+constexpr std::uint64_t kWidestNarrow = 2048;  // widest row counted in 32-bit tables
 
 template <class T>
 std::uint64_t value_of(T e) {
@@ -213,25 +213,26 @@ std::uint32_t slots_of(const T* __restrict x, std::uint32_t len, std::uint32_t* 
   return top;
 }
 
-// Adds one count per slot into two tables in turn (they may be one table);
-// every slot is within them.
-template <class C>
-void count_slots(const std::uint32_t* s, std::uint32_t len, C* t0, C* t1) {
+// Adds one count per slot into the row h itself; every slot is within it.
+void count_in_row(const std::uint32_t* s, std::uint32_t len, double* h) {
   std::uint32_t k = 0;
   for (; k + 4 <= len; k += 4) {
-    t0[s[k]] += 1;
-    t1[s[k + 1]] += 1;
-    t0[s[k + 2]] += 1;
-    t1[s[k + 3]] += 1;
+#pragma GCC unroll 4
+    for (std::uint32_t j = 0; j < 4; ++j) h[s[k + j]] += 1.0;
   }
-  for (; k < len; ++k) t0[s[k]] += 1;
+  for (; k < len; ++k) h[s[k]] += 1.0;
 }
 
-// The two tables of a narrow row in scratch memory: two tables of `bins`
-// 32-bit counters, one after the other. Each counter holds at most the element
-// count of x, which the callers keep below 2^32.
-std::uint32_t* new_tables(std::uint64_t bins) {
-  return static_cast<std::uint32_t*>(mxCalloc(2 * bins, sizeof(std::uint32_t)));
+// 32-bit tables: `lanes` tables of `bins` counters, one after the other,
+// which the elements take in turn, so that a run of equal values does not
+// wait on its own stores: four for rows of a few values, whose runs are the
+// most common, two for the other narrow rows, one for a wide row. Each
+// counter holds at most the element count of x, which the callers keep below
+// 2^32.
+std::uint64_t lanes_for(std::uint64_t bins) { return bins <= 256 ? 4 : bins <= kWidestNarrow ? 2 : 1; }
+
+std::uint32_t* new_tables(std::uint64_t lanes, std::uint64_t bins) {
+  return static_cast<std::uint32_t*>(mxCalloc(lanes * bins, sizeof(std::uint32_t)));
 }
 
 #if defined(__x86_64__)
@@ -262,11 +263,24 @@ __attribute__((target("avx2"))) void count_few_avx2(const std::uint32_t* s, std:
 }
 #endif
 
-// Counts one block's slots, the largest of which is top, into the two tables;
+// One count per slot into kLanes tables in turn, eight increments in flight.
+template <std::uint64_t kLanes>
+void count_in_lanes(const std::uint32_t* s, std::uint32_t len, std::uint32_t* tables, std::uint64_t bins) {
+  std::uint32_t* t[kLanes];
+  for (std::uint64_t j = 0; j < kLanes; ++j) t[j] = tables + j * bins;
+  std::uint32_t k = 0;
+  for (; k + 8 <= len; k += 8) {
+#pragma GCC unroll 8
+    for (std::uint32_t j = 0; j < 8; ++j) t[j % kLanes][s[k + j]] += 1;
+  }
+  for (; k < len; ++k) t[0][s[k]] += 1;
+}
+
+// Counts one block's slots, the largest of which is top, into the tables;
 // a block of four or eight values at most by comparisons, where the processor
 // has AVX2.
 void count_in_tables(const std::uint32_t* s, std::uint32_t len, std::uint32_t top, std::uint32_t* tables,
-                     std::uint64_t bins) {
+                     std::uint64_t lanes, std::uint64_t bins) {
 #if defined(__x86_64__)
   if (top < 8 && has_avx2()) {
     if (top < 4)
@@ -278,22 +292,28 @@ void count_in_tables(const std::uint32_t* s, std::uint32_t len, std::uint32_t to
 #else
   (void)top;
 #endif
-  count_slots(s, len, tables, tables + bins);
+  switch (lanes) {
+    case 1: return count_in_lanes<1>(s, len, tables, bins);
+    case 2: return count_in_lanes<2>(s, len, tables, bins);
+    default: return count_in_lanes<4>(s, len, tables, bins);
+  }
 }
 
-// Bin b summed over the two tables; exact, since each holds fewer than 2^32
-// counts.
-std::uint64_t total_of(const std::uint32_t* tables, std::uint64_t bins, std::uint64_t b) {
-  return std::uint64_t{tables[b]} + tables[bins + b];
+// Bin b summed over the lanes; exact, since together they hold fewer than
+// 2^32 counts.
+std::uint64_t total_of(const std::uint32_t* tables, std::uint64_t lanes, std::uint64_t bins, std::uint64_t b) {
+  std::uint64_t sum = 0;
+  for (std::uint64_t j = 0; j < lanes; ++j) sum += tables[j * bins + b];
+  return sum;
 }
 
-// A wide row counts in bytes: counters t[0..bins) that hold each count
-// modulo 256, and the carries, a list of the slots whose counter wrapped, each
-// entry worth 256. With checks off, an increment does not look at what it
-// wrote; the counters' sum, read at the end of each stretch of x, then tells
-// whether one of them wrapped in it, as a wrap takes 255 from the sum instead
-// of adding one. If one did, the stretch is taken back and counted again with
-// checks, which stay on for the rest of the call.
+// A wide row whose mean count is low counts in bytes: counters t[0..bins)
+// that hold each count modulo 256, and the carries, a list of the slots whose
+// counter wrapped, each entry worth 256. At first an increment does not look
+// at what it wrote; the counters' sum, read at the end of each stretch of x,
+// then tells whether one of them wrapped in it, as a wrap takes 255 from the
+// sum instead of adding one. If one did, the stretch is taken back and counted
+// again with checks, which stay on for the rest of the call.
 struct ByteCounts {
   std::uint8_t* t;
   std::uint64_t bins;
@@ -307,15 +327,15 @@ struct ByteCounts {
 
 constexpr std::uint64_t kFirstStretch = 1 << 16;
 
-// Counts are checked from the start where a mean count of 128 a bin makes
-// wraps likely.
-bool checks_pay(std::uint64_t count, std::uint64_t bins) { return count / 128 >= bins; }
+// Bytes for rows wider than the narrow ones whose mean count is below 128:
+// with more, wraps are likely and the checks cost more than a 32-bit table.
+bool bytes_pay(std::uint64_t count, std::uint64_t bins) { return bins > kWidestNarrow && count / 128 < bins; }
 
 // The byte counts of `bins` counters held at t (cleared), for x of count
 // elements; the carries' pages that no entry reaches are never touched.
 ByteCounts new_byte_counts(std::uint8_t* t, std::uint64_t bins, std::uint64_t count, std::uint64_t begin) {
   std::uint32_t* carries = static_cast<std::uint32_t*>(mxMalloc((count / 256 + 1) * sizeof(std::uint32_t)));
-  return ByteCounts{t, bins, carries, 0, checks_pay(count, bins), 0, begin, kFirstStretch};
+  return ByteCounts{t, bins, carries, 0, false, 0, begin, kFirstStretch};
 }
 
 // One count per slot, eight increments in flight; every slot within t.
@@ -444,12 +464,26 @@ void out_of_bounds(void* scratch) {
   mexErrMsgTxt("value out of bounds");
 }
 
+// Widens the 32-bit counts in the first 4 w bytes of h into the doubles of h,
+// from the last bin back: bin b's double covers the counts of bins 2 b and
+// 2 b + 1, both read by then.
+void widen_in_place(double* h, std::uint64_t w) {
+  unsigned char* bytes = reinterpret_cast<unsigned char*>(h);
+  for (std::uint64_t b = w; b-- > 0;) {
+    std::uint32_t c;
+    std::memcpy(&c, bytes + 4 * b, sizeof c);
+    const double v = c;
+    std::memcpy(bytes + 8 * b, &v, sizeof v);
+  }
+}
+
 // Counts x into the row h of width w; an element out of 1..w ends the call
 // (the row is then the host's to discard, so its counts do not matter). Rows
 // no wider than x is long count in tables that are then written into h;
-// wider rows count in h itself. A row of byte counters holds them in its own
-// first w bytes (the host has cleared it): such a row is past the caches, and
-// a table beside it would be more to bring in, or to fault in.
+// wider rows count in h itself. A wide row holds its one table in its own
+// first bytes (the host has cleared it), widened in place at the end: such a
+// row is past the caches, and a table beside it would be more to bring in, or
+// to fault in.
 template <class T>
 void tally(const T* x, std::uint64_t count, std::uint64_t w, double* h) {
   if (w > kNoSlot) {  // a row of 2^31 entries or more: every slot in 64 bits
@@ -461,27 +495,33 @@ void tally(const T* x, std::uint64_t count, std::uint64_t w, double* h) {
     return;
   }
   const bool tables_pay = count <= 0xFFFFFFFF && w > 0 && w <= count;
-  const bool in_bytes = tables_pay && w > kTwoTables;
-  std::uint32_t* tables = tables_pay && !in_bytes ? new_tables(w) : nullptr;
+  const bool in_bytes = tables_pay && bytes_pay(count, w);
+  const std::uint64_t lanes = lanes_for(w);
+  const bool in_row = tables_pay && !in_bytes && lanes == 1;
+  std::uint32_t* tables = !tables_pay || in_bytes ? nullptr
+                          : in_row                ? reinterpret_cast<std::uint32_t*>(h)
+                                                  : new_tables(lanes, w);
   ByteCounts b{};
   if (in_bytes) b = new_byte_counts(reinterpret_cast<std::uint8_t*>(h), w, count, 0);
   std::uint32_t s[kBlock];
   for (std::uint64_t i = 0; i < count; i += kBlock) {
     const std::uint32_t len = count - i < kBlock ? static_cast<std::uint32_t>(count - i) : kBlock;
     const std::uint32_t top = slots_of(x + i, len, s);
-    if (top >= w) return out_of_bounds(in_bytes ? b.carries : tables);
+    if (top >= w) return out_of_bounds(in_bytes ? b.carries : in_row ? nullptr : tables);
     if (in_bytes)
       count_in_bytes(b, x, i, s, len);
     else if (tables)
-      count_in_tables(s, len, top, tables, w);
+      count_in_tables(s, len, top, tables, lanes, w);
     else
-      count_slots(s, len, h, h);
+      count_in_row(s, len, h);
   }
   if (in_bytes) {
     settle_all(b, x, count);
     bytes_into_row(b, w, h);
+  } else if (in_row) {
+    widen_in_place(h, w);
   } else if (tables) {
-    for (std::uint64_t k = 0; k < w; ++k) h[k] = static_cast<double>(total_of(tables, w, k));
+    for (std::uint64_t k = 0; k < w; ++k) h[k] = static_cast<double>(total_of(tables, lanes, w, k));
     mxFree(tables);
   }
 }
@@ -563,21 +603,21 @@ double* create_row(mxArray* plhs[], std::uint64_t width) {
 
 // valuetally(x) in one reading: counts into tables that grow to the largest
 // slot seen, then makes the row as wide as the largest value. The tables are
-// the two of a narrow row while they are at most kTwoTables wide, a table of
-// bytes and its carries beyond. Returns false, having made nothing and kept
-// no scratch memory, when some element has a v of 0 or of 2^31 or more, or
-// when the tables would outgrow limit bins; the maximum of such an x is then
-// found the ordinary way. Slots of valid elements are v - 1, so the largest
-// value is the last bin that counted anything, and the largest slot of a
-// floating-point x is that of its largest element, as the maximum of the two
-// readings finds it.
+// 32-bit ones while they are narrow or their mean count high, byte counts
+// once they are wider (see bytes_pay). Returns false, having made nothing and
+// kept no scratch memory, when some element has a v of 0 or of 2^31 or more,
+// or when the tables would outgrow limit bins; the maximum of such an x is
+// then found the ordinary way. Slots of valid elements are v - 1, so the
+// largest value is the last bin that counted anything, and the largest slot
+// of a floating-point x is that of its largest element, as the maximum of the
+// two readings finds it.
 template <class T>
 bool tally_growing(const T* x, std::uint64_t count, mxArray* plhs[]) {
   if (count > 0xFFFFFFFF) return false;
-  const std::uint64_t limit = count / 2 > kTwoTables ? count / 2 : kTwoTables;  // below kNoSlot: count < 2^32
-  std::uint64_t bins = 0;
-  std::uint32_t* tables = nullptr;  // the two tables, while bins <= kTwoTables
-  ByteCounts b{};                   // the byte counts, once bins is wider
+  const std::uint64_t limit = count / 2 > kWidestNarrow ? count / 2 : kWidestNarrow;  // below kNoSlot: count < 2^32
+  std::uint64_t bins = 0, lanes = 1;
+  std::uint32_t* tables = nullptr;  // the 32-bit tables, until bytes pay
+  ByteCounts b{};                   // the byte counts from then on
   std::uint32_t s[kBlock];
   for (std::uint64_t i = 0; i < count; i += kBlock) {
     const std::uint32_t len = count - i < kBlock ? static_cast<std::uint32_t>(count - i) : kBlock;
@@ -594,22 +634,24 @@ bool tally_growing(const T* x, std::uint64_t count, mxArray* plhs[]) {
         if (b.carries) mxFree(b.carries);
         return false;
       }
-      if (wider <= kTwoTables) {
-        std::uint32_t* grown = new_tables(wider);
+      if (!bytes_pay(count, wider)) {
+        const std::uint64_t wider_lanes = lanes_for(wider);
+        std::uint32_t* grown = new_tables(wider_lanes, wider);
         for (std::uint64_t k = 0; k < bins; ++k)
-          grown[k] = static_cast<std::uint32_t>(total_of(tables, bins, k));  // below 2^32: counts of x
+          grown[k] = static_cast<std::uint32_t>(total_of(tables, lanes, bins, k));  // below 2^32: counts of x
         if (tables) mxFree(tables);
         tables = grown;
+        lanes = wider_lanes;
       } else if (b.t) {
         std::uint8_t* grown = static_cast<std::uint8_t*>(mxCalloc(wider, 1));
         std::memcpy(grown, b.t, bins);
         mxFree(b.t);
         b.t = grown;
         b.bins = wider;
-      } else {  // from the two tables: each count as its counter and its carries
+      } else {  // from the 32-bit tables: each count as its counter and its carries
         b = new_byte_counts(static_cast<std::uint8_t*>(mxCalloc(wider, 1)), wider, count, i);
         for (std::uint64_t k = 0; k < bins; ++k) {
-          const std::uint64_t c = total_of(tables, bins, k);
+          const std::uint64_t c = total_of(tables, lanes, bins, k);
           b.t[k] = static_cast<std::uint8_t>(c);
           b.sum += b.t[k];
           for (std::uint64_t n = c / 256; n > 0; --n) b.carries[b.carried++] = static_cast<std::uint32_t>(k);
@@ -622,7 +664,7 @@ bool tally_growing(const T* x, std::uint64_t count, mxArray* plhs[]) {
     if (b.t)
       count_in_bytes(b, x, i, s, len);
     else
-      count_in_tables(s, len, top, tables, bins);
+      count_in_tables(s, len, top, tables, lanes, bins);
   }
   std::uint64_t width = bins;
   if (b.t) {
@@ -632,9 +674,9 @@ bool tally_growing(const T* x, std::uint64_t count, mxArray* plhs[]) {
     bytes_into_row(b, width, create_row(plhs, width));
     mxFree(b.t);
   } else {
-    while (width > 0 && total_of(tables, bins, width - 1) == 0) --width;
+    while (width > 0 && total_of(tables, lanes, bins, width - 1) == 0) --width;
     double* h = create_row(plhs, width);
-    for (std::uint64_t k = 0; k < width; ++k) h[k] = static_cast<double>(total_of(tables, bins, k));
+    for (std::uint64_t k = 0; k < width; ++k) h[k] = static_cast<double>(total_of(tables, lanes, bins, k));
     mxFree(tables);
   }
   return true;

@@ -397,10 +397,10 @@ std::vector<double> spread_with_heavy(std::mt19937_64& rng, std::size_t length, 
 
 }  // namespace
 
-// Rows wider than 2048 count in bytes: counts of 256 and more, wherever in x
-// they are reached (in the first stretch of x or long after, in a run or
-// scattered), counted checked from the start when the mean count is high,
-// and the growth of the tables without n from 32-bit counts into bytes.
+// Rows wider than 2048 whose mean count is below 128 count in bytes: counts
+// of 256 and more, wherever in x they are reached (in the first stretch of x
+// or long after, in a run or scattered); a higher mean count in one 32-bit
+// table; and the growth of the tables without n from 32-bit counts into bytes.
 TEST(Valuetally, WideRowsHoldCountsOf256AndMore) {
   std::mt19937_64 rng(13);
   struct Case {
@@ -416,12 +416,16 @@ TEST(Valuetally, WideRowsHoldCountsOf256AndMore) {
       {"exactly 256 of the largest value", spread_with_heavy(rng, 100000, 9000, 9001, 256, 0.7)},
       {"exactly 512 of the largest value, last", spread_with_heavy(rng, 100000, 9000, 9001, 512, 1.0)},
       {"narrow counts of 300 first, then wide values", spread_with_heavy(rng, 300000, 1000, 3, 300, 0.0)},
+      {"dense wide counts first, then wider values", spread_with_heavy(rng, 600000, 3000, 3, 300, 0.0)},
   };
-  // The last case: its second half spreads over a row of 40000, which the
-  // tables reach by growing from narrow 32-bit counts into bytes.
-  std::vector<double>& grows = cases.back().x;
+  // The last two cases: their second half spreads over a row of 40000, which
+  // the tables reach by growing from 32-bit counts (narrow ones, or one table
+  // of a high mean count) into bytes.
   std::uniform_int_distribution<unsigned> wide(1, 40000);
-  for (std::size_t k = grows.size() / 2; k < grows.size(); ++k) grows[k] = wide(rng);
+  for (std::size_t c = cases.size() - 2; c < cases.size(); ++c) {
+    std::vector<double>& grows = cases[c].x;
+    for (std::size_t k = grows.size() / 2; k < grows.size(); ++k) grows[k] = wide(rng);
+  }
   // A count that wraps is scattered: every 97th element of this one.
   std::vector<double> scattered = spread_with_heavy(rng, 200000, 20000, 1, 0, 0.0);
   for (std::size_t k = 0; k < scattered.size(); k += 97) scattered[k] = 777;
