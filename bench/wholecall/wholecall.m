@@ -62,6 +62,8 @@ function wholecall (regime)
   x6 = floor (rand (1e7, 1) * 1e6) + 1;
   xi = int32 (x);
   xi50 = int32 (x50);
+  xi6 = int32 (x6);
+  x5 = floor (rand (1e7, 1) * 1e5) + 1;
   x50short = x50(1:1e6);
   tallies = {"valuetally(x), 10^7 doubles in 1..1000", x, {};
              "valuetally(x, 1000), 10^7 doubles in 1..1000", x, {1000};
@@ -74,7 +76,10 @@ function wholecall (regime)
              "valuetally(x), 10^7 int32 in 1..50", xi50, {};
              "valuetally(x, 50), 10^7 int32 in 1..50", xi50, {50};
              "valuetally(x), 10^7 doubles in 1..10^6", x6, {};
-             "valuetally(x, 10^6), 10^7 doubles in 1..10^6", x6, {1e6}};
+             "valuetally(x, 10^6), 10^7 doubles in 1..10^6", x6, {1e6};
+             "valuetally(x), 10^7 int32 in 1..10^6", xi6, {};
+             "valuetally(x, 10^6), 10^7 int32 in 1..10^6", xi6, {1e6};
+             "valuetally(x), 10^7 doubles in 1..10^5", x5, {}};
   for k = 1:rows (tallies)
     [call, y, n] = tallies{k, :};
     check (valuetally (y, n{:}), accumarray (y, 1)');
@@ -83,7 +88,7 @@ function wholecall (regime)
                   @() accumarray (y, 1), pairs, y);
     side_by_side (regime, call, "host floor: sum(x)", @() valuetally (y, n{:}), @() sum (y), pairs);
   endfor
-  clear x x50 x6 xi xi50 x50short y tallies
+  clear x x50 x6 xi xi50 xi6 x5 x50short y tallies
 
   ## refillsparse against building the same matrix anew, and against S * 2
   m = 20000;

@@ -193,17 +193,24 @@ std::uint32_t slots_of(const T* __restrict x, std::uint32_t len, std::uint32_t* 
 #endif
 #if defined(__SSE2__)
   if constexpr (sizeof(T) <= 4 || std::is_same_v<T, double>) {
-    __m128i flipped_max = _mm_set1_epi32(INT32_MIN);  // 0, flipped
+    // Two maxima, each taking every other four elements, so that neither
+    // waits on the other's steps.
+    constexpr std::uint32_t kMaxima = kLine / 4 < 2 ? 1 : 2;
+    __m128i flipped_max[kMaxima];
+    for (__m128i& m : flipped_max) m = _mm_set1_epi32(INT32_MIN);  // 0, flipped
     for (; k + kLine <= len; k += kLine) {
       __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(x + k) + kAhead));
-      for (std::uint32_t j = k; j < k + kLine; j += 4) {
-        const __m128i slots = _mm_sub_epi32(four_values(x + j), _mm_set1_epi32(1));
-        flipped_max = larger_flipped(flipped_max, slots);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(s + j), slots);
+#pragma GCC unroll 16
+      for (std::uint32_t j = 0; j < kLine; j += 4) {
+        const __m128i slots = _mm_sub_epi32(four_values(x + k + j), _mm_set1_epi32(1));
+        flipped_max[(j / 4) % kMaxima] = larger_flipped(flipped_max[(j / 4) % kMaxima], slots);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(s + k + j), slots);
       }
     }
-    const std::uint32_t four_lanes_top = largest_of_flipped(flipped_max);
-    top = four_lanes_top > top ? four_lanes_top : top;
+    for (const __m128i& m : flipped_max) {
+      const std::uint32_t four_lanes_top = largest_of_flipped(m);
+      top = four_lanes_top > top ? four_lanes_top : top;
+    }
   }
 #endif
   for (; k < len; ++k) {
