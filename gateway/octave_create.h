@@ -63,9 +63,6 @@
 #include <octave/mexproto.h>
 
 #if defined(__linux__)
-#include <sys/mman.h>  // madvise
-#endif
-#if defined(__linux__)
 #include <link.h>  // dl_iterate_phdr
 #elif __has_include(<dlfcn.h>)
 #include <dlfcn.h>  // dladdr
@@ -79,6 +76,8 @@
 #include <new>
 #include <string>
 #include <type_traits>
+
+#include "platform/huge_pages.h"
 
 namespace toolbox_octave {
 
@@ -206,27 +205,14 @@ struct allocator_of<C<T, Alloc>> {
 
 // Storage that Octave's arrays adopt: their own allocator's, so that they free it.
 //
-// Storage of many megabytes comes from fresh pages, each faulted in on its
-// first write; Linux allows huge pages where asked for (madvise), and asking
-// for them on the whole 2 MiB pages of the buffer makes its faults some five
-// hundred times fewer.
-constexpr std::uintptr_t kHugePage = std::uintptr_t{1} << 21;
-
-inline void ask_for_huge_pages([[maybe_unused]] void* p, [[maybe_unused]] std::size_t bytes) {
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-  if (bytes < 2 * kHugePage) return;
-  const std::uintptr_t begin = (reinterpret_cast<std::uintptr_t>(p) + kHugePage - 1) & ~(kHugePage - 1);
-  const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(p) + bytes) & ~(kHugePage - 1);
-  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-#endif
-}
-
+// Storage of many megabytes comes from fresh pages; huge pages are asked for
+// on its whole 2 MiB pages (platform/huge_pages.h).
 template <class Alloc>
 typename std::allocator_traits<Alloc>::pointer adoptable_storage(Alloc& alloc, std::uint64_t n, bool cleared) {
   using T = typename std::allocator_traits<Alloc>::value_type;
   T* p = std::allocator_traits<Alloc>::allocate(alloc, static_cast<std::size_t>(n));
   const std::size_t bytes = static_cast<std::size_t>(n) * sizeof(T);
-  ask_for_huge_pages(p, bytes);
+  toolbox_platform::ask_for_huge_pages(p, bytes);
   if (cleared) std::memset(static_cast<void*>(p), 0, bytes);
   return p;
 }

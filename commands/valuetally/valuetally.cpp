@@ -32,6 +32,7 @@
 #include "gateway/mexapi.h"
 #include "gateway/numeric.h"
 #include "platform/cpu_features.h"
+#include "platform/huge_pages.h"
 
 namespace {
 
@@ -323,6 +324,7 @@ std::uint64_t total_of(const std::uint32_t* tables, std::uint64_t lanes, std::ui
 // again with checks, which stay on for the rest of the call.
 struct ByteCounts {
   std::uint8_t* t;
+  void* block;  // the scratch memory that holds t, or null when the row does
   std::uint64_t bins;
   std::uint32_t* carries;  // room for one entry per 256 elements of x
   std::uint32_t carried;
@@ -342,7 +344,23 @@ bool bytes_pay(std::uint64_t count, std::uint64_t bins) { return bins > kWidestN
 // elements; the carries' pages that no entry reaches are never touched.
 ByteCounts new_byte_counts(std::uint8_t* t, std::uint64_t bins, std::uint64_t count, std::uint64_t begin) {
   std::uint32_t* carries = static_cast<std::uint32_t*>(mxMalloc((count / 256 + 1) * sizeof(std::uint32_t)));
-  return ByteCounts{t, bins, carries, 0, false, 0, begin, kFirstStretch};
+  return ByteCounts{t, nullptr, bins, carries, 0, false, 0, begin, kFirstStretch};
+}
+
+// A cleared table of `bins` byte counters in scratch memory, kept by b. A
+// table of half a megabyte or more is placed on huge pages of its own (see
+// platform/huge_pages.h): faulted in 4 KiB at a time, it would take as long
+// again as a tenth of its counting.
+void new_byte_table(ByteCounts& b, std::uint64_t bins) {
+  if (bins < (std::uint64_t{1} << 19)) {
+    b.block = mxCalloc(bins, 1);
+    b.t = static_cast<std::uint8_t*>(b.block);
+  } else {
+    b.block = mxMalloc(toolbox_platform::block_for_huge_pages(bins));
+    b.t = static_cast<std::uint8_t*>(toolbox_platform::on_huge_pages(b.block, bins));
+    std::memset(b.t, 0, bins);
+  }
+  b.bins = bins;
 }
 
 // One count per slot, eight increments in flight; every slot within t.
@@ -637,7 +655,7 @@ bool tally_growing(const T* x, std::uint64_t count, mxArray* plhs[]) {
       if (wider > limit) wider = limit;
       if (top >= wider) {  // kNoSlot is above every limit
         if (tables) mxFree(tables);
-        if (b.t) mxFree(b.t);
+        if (b.block) mxFree(b.block);
         if (b.carries) mxFree(b.carries);
         return false;
       }
@@ -650,13 +668,14 @@ bool tally_growing(const T* x, std::uint64_t count, mxArray* plhs[]) {
         tables = grown;
         lanes = wider_lanes;
       } else if (b.t) {
-        std::uint8_t* grown = static_cast<std::uint8_t*>(mxCalloc(wider, 1));
-        std::memcpy(grown, b.t, bins);
-        mxFree(b.t);
-        b.t = grown;
-        b.bins = wider;
+        void* old = b.block;
+        const std::uint8_t* counters = b.t;
+        new_byte_table(b, wider);
+        std::memcpy(b.t, counters, bins);
+        mxFree(old);
       } else {  // from the 32-bit tables: each count as its counter and its carries
-        b = new_byte_counts(static_cast<std::uint8_t*>(mxCalloc(wider, 1)), wider, count, i);
+        b = new_byte_counts(nullptr, 0, count, i);
+        new_byte_table(b, wider);
         for (std::uint64_t k = 0; k < bins; ++k) {
           const std::uint64_t c = total_of(tables, lanes, bins, k);
           b.t[k] = static_cast<std::uint8_t>(c);
@@ -679,7 +698,7 @@ bool tally_growing(const T* x, std::uint64_t count, mxArray* plhs[]) {
     while (width > 0 && b.t[width - 1] == 0) --width;
     for (std::uint32_t k = 0; k < b.carried; ++k) width = b.carries[k] >= width ? b.carries[k] + 1 : width;
     bytes_into_row(b, width, create_row(plhs, width));
-    mxFree(b.t);
+    mxFree(b.block);
   } else {
     while (width > 0 && total_of(tables, lanes, bins, width - 1) == 0) --width;
     double* h = create_row(plhs, width);
