@@ -114,7 +114,20 @@ __m128i four_values(const T* x) {
 #endif
 
 #if defined(__x86_64__)
-// Eight elements as 32-bit lanes, as four_values takes them.
+// Four 64-bit integer elements as the low four 32-bit lanes, each v as it is
+// where v - 1 is below 2^31 and 2^31 otherwise (v of 0, negative or at least
+// 2^31 + 1), which becomes kNoSlot as slot_of makes it.
+__attribute__((always_inline, target("avx2"))) inline __m128i four_wide_values(const void* x) {
+  const __m256i v = _mm256_loadu_si256(static_cast<const __m256i*>(x));
+  const __m256i small = _mm256_cmpeq_epi64(_mm256_srli_epi64(_mm256_sub_epi64(v, _mm256_set1_epi64x(1)), 31),
+                                           _mm256_setzero_si256());
+  const __m256i kept = _mm256_or_si256(_mm256_and_si256(small, v),
+                                       _mm256_andnot_si256(small, _mm256_set1_epi64x(std::int64_t{1} << 31)));
+  return _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(kept, _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6)));
+}
+
+// Eight elements as 32-bit lanes, as four_values takes them (and the 64-bit
+// integer classes as four_wide_values takes them).
 template <class T>
 __attribute__((always_inline, target("avx2"))) inline __m256i eight_values(const T* x) {
   if constexpr (std::is_same_v<T, double>) {
@@ -129,8 +142,10 @@ __attribute__((always_inline, target("avx2"))) inline __m256i eight_values(const
   } else if constexpr (sizeof(T) == 2) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(x));
     return std::is_signed_v<T> ? _mm256_cvtepi16_epi32(v) : _mm256_cvtepu16_epi32(v);
-  } else {
+  } else if constexpr (sizeof(T) == 4) {
     return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(x));
+  } else {
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(four_wide_values(x)), four_wide_values(x + 4), 1);
   }
 }
 
@@ -175,7 +190,8 @@ bool has_avx2() {
 // reading of x waiting at every page. Truncation to 32 bits in the vector unit
 // gives 0x80000000 for NaN and for every value out of its range, which becomes
 // kNoSlot; values above -1 and below 1 give 0 and wrap to 2^32 - 1. The 64-bit
-// integer classes, whose slots need a 64-bit comparison, go one by one.
+// integer classes, whose slots need a 64-bit comparison, go one by one unless
+// the processor has AVX2.
 template <class T>
 std::uint32_t slots_of(const T* __restrict x, std::uint32_t len, std::uint32_t* __restrict s) {
   std::uint32_t top = 0;
@@ -185,7 +201,7 @@ std::uint32_t slots_of(const T* __restrict x, std::uint32_t len, std::uint32_t* 
   constexpr std::uintptr_t kAhead = 4096;
 #endif
 #if defined(__x86_64__)
-  if constexpr (sizeof(T) <= 4 || std::is_same_v<T, double>) {
+  {
     if (has_avx2()) {
       k = len / kLine * kLine;
       top = line_slots_avx2(x, k, s);

@@ -340,7 +340,10 @@ void check_out_of_bounds_anywhere(std::mt19937_64& rng) {
     far.push_back(T(2147483648.0));
   } else if constexpr (sizeof(T) >= 4) {
     far.push_back(static_cast<T>(std::uint64_t{1} << 31));
-    if constexpr (sizeof(T) == 8) far.push_back(static_cast<T>(std::uint64_t{1} << 40));
+    if constexpr (sizeof(T) == 8) {
+      far.push_back(static_cast<T>(std::uint64_t{1} << 40));
+      far.push_back(static_cast<T>((std::uint64_t{1} << 32) + 3));  // 3 in its low 32 bits
+    }
   }
   std::vector<unsigned> tops = {5, 100, 3000};  // 3000: a row of one table, which it holds itself
   if constexpr (sizeof(T) == 1) tops.pop_back();
