@@ -365,8 +365,8 @@ ByteCounts new_byte_counts(std::uint8_t* t, std::uint64_t bins, std::uint64_t co
 
 // A cleared table of `bins` byte counters in scratch memory, kept by b. A
 // table of half a megabyte or more is placed on huge pages of its own (see
-// platform/huge_pages.h): faulted in 4 KiB at a time, it would take as long
-// again as a tenth of its counting.
+// platform/huge_pages.h): faulted in 4 KiB at a time, its pages cost as much
+// as a tenth of its counting.
 void new_byte_table(ByteCounts& b, std::uint64_t bins) {
   if (bins < (std::uint64_t{1} << 19)) {
     b.block = mxCalloc(bins, 1);
