@@ -338,6 +338,7 @@ void check_out_of_bounds_anywhere(std::mt19937_64& rng) {
     below.push_back(T(0.5));
     below.push_back(std::numeric_limits<T>::quiet_NaN());
     far.push_back(T(2147483648.0));
+    far.push_back(T(4294967808.0));  // 2^32 + 512: 512 in its low 32 bits
   } else if constexpr (sizeof(T) >= 4) {
     far.push_back(static_cast<T>(std::uint64_t{1} << 31));
     if constexpr (sizeof(T) == 8) {
