@@ -90,9 +90,10 @@ matlab-root: build
 	      -P platform/matlab_root.cmake
 
 # Every run, each shown as it goes and kept in build/ctest-<preset>.log, then the
-# one-line reason of every suite that skipped itself (SKIPPED: ...) and one
-# closing line, which names the suites that were skipped; a failed suite in any
-# run fails the make.
+# one-line reason of every suite that skipped itself (each prints a line
+# "SKIPPED: <reason>"; shown as "SKIPPED: <suite>: <reason>") and one closing
+# line, which names the suites that were skipped; a failed suite in any run
+# fails the make.
 test: deps-dev build build-sanitize build-maci64 build-maca64 build-aarch64 build-win64
 	@status=0; passed=""; report=""; \
 	for preset in default sanitize aarch64; do \
@@ -101,10 +102,10 @@ test: deps-dev build build-sanitize build-maci64 build-maca64 build-aarch64 buil
 	  total=$$(echo "$$line" | sed -n 's/.* out of \([0-9]*\).*/\1/p'); \
 	  failed=$$(echo "$$line" | sed -n 's/.*passed, \([0-9]*\) tests\{0,1\} failed.*/\1/p'); \
 	  name=$$preset; [ $$preset = sanitize ] && name="under ASan/UBSan"; [ $$preset = aarch64 ] && name="on aarch64"; \
-	  skipped=$$(sed -n 's/^[[:space:]]*[0-9]* - \(.*\) (Skipped)$$/\1/p' build/ctest-$$preset.log | paste -sd, - | sed 's/,/, /g'); \
+	  skipped=$$(sed -n 's/^[[:space:]]*[0-9]* - \(.*\) (Skipped)$$/\1/p' build/ctest-$$preset.log); \
 	  if [ -n "$$skipped" ]; then \
-	    grep -h '^SKIPPED: ' build/cmake/$$preset/Testing/Temporary/LastTest.log 2>/dev/null | sort -u; \
-	    name="$$name ($$skipped skipped)"; \
+	    sh tests/skip_reasons.sh build/cmake/$$preset/Testing/Temporary/LastTest.log $$skipped; \
+	    name="$$name ($$(echo $$skipped | sed 's/ /, /g') skipped)"; \
 	    total=$$(( $${total:-0} - $$(grep -c '(Skipped)$$' build/ctest-$$preset.log) )); fi; \
 	  if [ "$$(cat build/ctest-$$preset.rc)" = 0 ] && [ -n "$$line" ]; then \
 	    passed="$$passed$${passed:+, }$$total $$name"; report="$$report$${report:+; }$$name: $$total passed"; \
@@ -121,7 +122,12 @@ SUITES ?= trixie sid
 test-distros:
 	@bash tests/distros/test_distros.sh $(SUITES)
 
-demo: build
+# The demo's own build (preset demo): the modules alone, without the suites or
+# benchmarks, whose packages (make deps-dev) the demo does not need, whatever
+# else the machine has installed.
+demo: deps
+	cmake --preset demo
+	cmake --build --preset demo
 	$(OCTAVE) --eval "addpath(fullfile(pwd, 'build', 'octave')); run(fullfile(pwd, 'octave', 'demo.m'))"
 
 bench: deps-dev build

@@ -173,10 +173,37 @@ function(toolbox_unit_test name)
   endif()
 endfunction()
 
+# A unit suite again under a runner (an emulator such as qemu-x86_64 -cpu
+# Nehalem), so that the paths the build machine's processor never takes run
+# too; where the runner is missing it is reported as skipped.
+#
+#   toolbox_unit_test_under(TEST NAME RUNNER [ARGUMENTS...] [FILTER gtest filter])
+#
+# adds the suite NAME_TEST, which runs the test target TEST (the tests that
+# FILTER selects, where one is given: emulation is slow).
+function(toolbox_unit_test_under test name)
+  cmake_parse_arguments(U "" "FILTER" "" ${ARGN})
+  set(filter "")
+  if(U_FILTER)
+    set(filter "--gtest_filter=${U_FILTER}")
+  endif()
+  add_test(NAME ${name}_${test}
+           COMMAND sh "${CMAKE_SOURCE_DIR}/tests/varigen/run_under.sh" ${U_UNPARSED_ARGUMENTS} $<TARGET_FILE:${test}>
+                   ${filter})
+  set_tests_properties(${name}_${test} PROPERTIES LABELS "unit;elsewhere" SKIP_RETURN_CODE 77 TIMEOUT 900)
+endfunction()
+
+# The suites of x86-64 without AVX or FMA (qemu-x86_64 -cpu Nehalem), where
+# the vector units take their SSE2 forms and glibc its SSE2 routines: on the
+# build machine alone, outside the sanitizers.
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "x86_64|AMD64" AND NOT TOOLBOX_SANITIZE AND NOT CMAKE_CROSSCOMPILING)
+  set(TOOLBOX_NEHALEM qemu-x86_64 -cpu Nehalem)
+endif()
+
 # The known answers of the samplers on other processors and systems: the same
 # seed must draw the same bits everywhere. Each suite runs the known-answer
 # tests of the library and of the sampling commands, as built here, under a
-# runner; where the runner is missing it is reported as skipped.
+# runner.
 #
 #   toolbox_known_answers_under(NAME RUNNER [ARGUMENTS...] [TESTS target...])
 #
@@ -187,19 +214,13 @@ endfunction()
 # binaries through TESTS.
 function(toolbox_known_answers_under name)
   cmake_parse_arguments(K "" "" "TESTS" ${ARGN})
-  set(runner ${K_UNPARSED_ARGUMENTS})
   if(NOT K_TESTS)
     set(K_TESTS varigen_test sampling_test)
   endif()
   foreach(t IN LISTS K_TESTS)
-    if(NOT TARGET ${t})
-      continue()
+    if(TARGET ${t})
+      toolbox_unit_test_under(${t} known_answers_${name} ${K_UNPARSED_ARGUMENTS} FILTER KnownAnswers*)
     endif()
-    add_test(NAME known_answers_${name}_${t}
-             COMMAND sh "${CMAKE_SOURCE_DIR}/tests/varigen/run_under.sh" ${runner} $<TARGET_FILE:${t}>
-                     --gtest_filter=KnownAnswers*)
-    set_tests_properties(known_answers_${name}_${t} PROPERTIES
-      LABELS "unit;elsewhere" SKIP_RETURN_CODE 77 TIMEOUT 900)
   endforeach()
 endfunction()
 

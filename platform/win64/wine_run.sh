@@ -21,7 +21,7 @@ for candidate in /usr/lib/wine/wine64 "$(command -v wine64 2>/dev/null)"; do
   if [ -n "$candidate" ] && [ -x "$candidate" ]; then wine=$candidate; break; fi
 done
 if [ -z "$wine" ]; then
-  echo "skipped: wine64 is not installed (Debian: wine, wine64), so the Windows suites cannot run"
+  echo "SKIPPED: wine64 is not installed (Debian: wine, wine64), so the Windows suites cannot run"
   exit 77
 fi
 export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEPATH="$path"

@@ -14,7 +14,7 @@
 
 %!test
 %! if (exist ("sparse_auto_mutate") != 5)  # from Octave 9 on an obsolete file without effect
-%!   printf ("skipped: this Octave has no sparse_auto_mutate\n");
+%!   printf ("SKIPPED: this Octave has no sparse_auto_mutate\n");
 %! else
 %!   rand ("seed", 9);
 %!   patterns = {sparse(ones(200)), sparse(ones(3)), sparse(5), speye(300), sprand(400, 300, 0.3), ...

@@ -1,9 +1,11 @@
 ## Every command under a table of hostile arguments (hostile_sweep.m), each in
 ## a child Octave process: a call that stops Octave fails its command's test
 ## with the call's description, where it would otherwise end the whole run.
-## Each sweep runs with Octave's settings as they start, and again with each
-## setting that changes the form in which Octave holds values turned the
-## other way (where this Octave has it: a line says when it has not).
+## The sweep runs with Octave's settings as they start or, where the
+## environment variable TOOLBOX_SWEEP_SETTING holds "<setting> <value>", with
+## that setting turned that way (one of those that change the form in which
+## Octave holds values: the suites run each in turn, skipped where this Octave
+## has no such setting).
 
 %!function sweep_in_child (command, setting = "", value = false)
 %!  octave = fullfile (OCTAVE_HOME (), "bin", "octave-cli");
@@ -31,16 +33,12 @@
 %!endfunction
 
 %!function sweep_under_settings (command)
-%!  sweep_in_child (command);
-%!  settings = {"sparse_auto_mutate", true; "optimize_range", false;
-%!              "optimize_diagonal_matrix", false; "optimize_permutation_matrix", false};
-%!  for k = 1:rows (settings)
-%!    if (exist (settings{k, 1}) == 5)  # built in, as host_setting asks
-%!      sweep_in_child (command, settings{k, :});
-%!    else
-%!      printf ("skipped: this Octave has no %s\n", settings{k, 1});
-%!    endif
-%!  endfor
+%!  setting = strsplit (getenv ("TOOLBOX_SWEEP_SETTING"));
+%!  if (isempty (setting{1}))
+%!    sweep_in_child (command);
+%!  else
+%!    sweep_in_child (command, setting{1}, str2double (setting{2}));
+%!  endif
 %!endfunction
 
 %!test sweep_under_settings ("logfact");

@@ -4,7 +4,7 @@
 # qemu-x86_64 -cpu Nehalem, or Wine). Without the runner on this machine the
 # suite says so in one line and exits 77, which CTest reports as skipped.
 if ! command -v "$1" >/dev/null 2>&1; then
-  echo "skipped: $1 is not installed on this machine"
+  echo "SKIPPED: $1 is not installed on this machine"
   exit 77
 fi
 exec "$@"

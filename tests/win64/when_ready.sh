@@ -5,13 +5,13 @@
 # missing in one line and exits 77, which CTest reports as skipped.
 build=$1; shift
 if [ ! -f "$build/build.ninja" ]; then
-  echo "skipped: no Windows build in $build (make build-win64)"
+  echo "SKIPPED: no Windows build in $build (make build-win64)"
   exit 77
 fi
 if [ "$1" = --wine ]; then
   shift
   if [ ! -x /usr/lib/wine/wine64 ] && ! command -v wine64 > /dev/null; then
-    echo "skipped: wine64 is not installed (Debian: wine, wine64), so the Windows programs cannot run"
+    echo "SKIPPED: wine64 is not installed (Debian: wine, wine64), so the Windows programs cannot run"
     exit 77
   fi
 fi
