@@ -1,7 +1,8 @@
 # Short commands for users; CMake (presets, Ninja) does the building.
 #   make deps    install the Debian packages the demo needs (as root), or print the line that would
 #   make deps-dev the same for every package of the tests, benchmarks and cross-builds
-#   make demo    build, then a short tour of every command in GNU Octave beside Octave's own functions
+#   make demo    build the modules alone (preset demo), then a short tour of every command in
+#                GNU Octave beside Octave's own functions
 #   make test    build, then every test suite, once more under AddressSanitizer and UBSan,
 #                and the unit suites built for Linux aarch64 under qemu-aarch64
 #   make test-aarch64  the aarch64 build and its suites alone
@@ -12,8 +13,10 @@
 #   make matlab-root DIR=<folder> RELEASE=<name>   a stand-in MATLAB installation for the matlab preset
 #   make fuzz    build, then fuzz every module (FUZZ_SECONDS, default 600, or FUZZ_RUNS inputs;
 #                FUZZ_JOBS processes), then check the Octave modules for leaks under valgrind
-#   make test-distros   as root: make test, make demo and the package route as a user, from a
-#                fresh clone of HEAD in fresh chroots of Debian 13 and unstable (SUITES=...)
+#   make test-distros   as root, from a fresh clone of HEAD in fresh chroots of Debian 13 and
+#                unstable (SUITES=...), one at a time: make demo as a user (the install line),
+#                make demo and make test as root, the package route as a user; and make demo on
+#                a C++ developer's machine (GoogleTest, Google Benchmark, g++, cmake)
 
 # The Debian packages: the demo's (make deps), and the rest for the tests,
 # benchmarks, fuzzing and cross-builds (make deps-dev, which installs both):
@@ -89,7 +92,8 @@ matlab-root: build
 	cmake -DDIR="$(DIR)" -DRELEASE="$(RELEASE)" -DHOST_DIR="$(CURDIR)/build/host" $(if $(ARCH),-DARCH=$(ARCH)) \
 	      -P platform/matlab_root.cmake
 
-# Every run, each shown as it goes and kept in build/ctest-<preset>.log, then the
+# Every run (as many suites at a time as there are cores, or
+# CTEST_PARALLEL_LEVEL), each shown as it goes and kept in build/ctest-<preset>.log, then the
 # one-line reason of every suite that skipped itself (each prints a line
 # "SKIPPED: <reason>"; shown as "SKIPPED: <suite>: <reason>") and one closing
 # line, which names the suites that were skipped; a failed suite in any run
@@ -97,7 +101,8 @@ matlab-root: build
 test: deps-dev build build-sanitize build-maci64 build-maca64 build-aarch64 build-win64
 	@status=0; passed=""; report=""; \
 	for preset in default sanitize aarch64; do \
-	  { ctest --preset $$preset 2>&1; echo $$? > build/ctest-$$preset.rc; } | tee build/ctest-$$preset.log; \
+	  { CTEST_PARALLEL_LEVEL=$${CTEST_PARALLEL_LEVEL:-$$(nproc)} ctest --preset $$preset 2>&1; \
+	    echo $$? > build/ctest-$$preset.rc; } | tee build/ctest-$$preset.log; \
 	  line=$$(grep -E 'tests passed, [0-9]+ tests? failed out of [0-9]+' build/ctest-$$preset.log | tail -n 1); \
 	  total=$$(echo "$$line" | sed -n 's/.* out of \([0-9]*\).*/\1/p'); \
 	  failed=$$(echo "$$line" | sed -n 's/.*passed, \([0-9]*\) tests\{0,1\} failed.*/\1/p'); \

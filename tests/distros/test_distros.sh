@@ -3,20 +3,28 @@
 # Debian systems it supports (default: trixie, Debian 13, and sid, unstable).
 #
 # For each suite, a chroot made with debootstrap (minbase, plus git, make and
-# ca-certificates) gets a fresh clone of this tree's HEAD, and in it
-#   - root runs `make test` and `make demo`, as the README says (make deps
-#     installs what is missing);
-#   - a user without privileges runs the package route: make_package.sh, then
-#     pkg install, pkg load, every command, the demo and every command's %!
-#     tests, pkg unload and pkg uninstall (tests/package/pkg_route.sh).
+# ca-certificates) gets a fresh clone of this tree's HEAD, and in it, in the
+# order a new user meets them:
+#   - a user without privileges runs `make demo`, which must stop with the
+#     line that installs what is missing;
+#   - root runs `make demo` (make deps installs what is missing), the whole
+#     tour, then `make test`;
+#   - the user runs the package route: make_package.sh, then pkg install, pkg
+#     load, every command, the demo and every command's %! tests, pkg unload
+#     and pkg uninstall (tests/package/pkg_route.sh).
+# Once per run, in another chroot of the first suite: a C++ developer's
+# machine (GoogleTest, Google Benchmark, g++ and cmake, but neither Boost nor
+# Python 3), where root runs `make demo`.
 #
 # Under build/distros: <suite>.base, the bare system after debootstrap and
 # apt-get update, kept while its package lists are less than a day old;
-# <suite>, the copy of it that one run uses (removed when the run passed,
-# replaced by the next run otherwise);
+# <suite> (and <suite>-cxx, the developer's machine), the copy of it that one
+# run uses (removed when the run passed, replaced by the next run otherwise);
 # cache/<suite>, the packages apt downloaded; <suite>.log, the run's output.
-# The suites run side by side; each prints one line, and the run fails when
-# any part of any suite failed.
+# The suites run one at a time, each build and test run with as many jobs as
+# there are cores (nproc; CMAKE_BUILD_PARALLEL_LEVEL and CTEST_PARALLEL_LEVEL
+# when set); each prints one line, and the run fails when any part of any
+# suite failed.
 #
 # Needs root (debootstrap, chroot, mount); installs debootstrap when it is
 # missing. Everything mounted for a chroot is mounted in a mount namespace of
@@ -29,6 +37,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 out="$root/build/distros"
 mirror=${DISTROS_MIRROR:-http://deb.debian.org/debian}
+CXX_MACHINE_DEBS="libgtest-dev libgmock-dev googletest libbenchmark-dev g++ cmake"
 say() { echo "test-distros: $*"; }
 
 # session <chroot> <command...>: runs the command as root inside the chroot,
@@ -111,33 +120,86 @@ make_base() {
   touch "$base/.toolbox-base"
 }
 
+# fresh_chroot <base> <chroot> <folder>...: a copy of the base, with a clone
+# of the commit under test in each folder.
+fresh_chroot() {
+  local base=$1 dir=$2 home
+  shift 2
+  remove_chroot "$dir" || return 1
+  cp -a --reflink=auto "$base" "$dir" || return 1
+  cp /etc/resolv.conf "$dir/etc/resolv.conf"
+  for home; do
+    git clone -q --no-hardlinks "$root" "$dir/$home" && git -C "$dir/$home" checkout -q --detach "$commit" || return 1
+  done
+}
+
+# The base of the suite, made again when it is not fresh.
+ready_base() {
+  local suite=$1
+  mkdir -p "$out/cache/$suite"
+  base_is_fresh "$out/$suite.base" || make_base "$suite" "$out/$suite.base"
+}
+
+# A C++ developer's machine: the first suite with GoogleTest, Google Benchmark,
+# g++ and cmake, but neither Boost nor Python 3; root runs make demo. Output
+# to build/distros/<suite>-cxx.log, outcome to build/distros/<suite>-cxx.result.
+run_cxx_machine() {
+  local suite=$1 name=$1-cxx dir="$out/$1-cxx" status=0 parts
+  ready_base "$suite" || { echo "no chroot of $suite" > "$out/$name.result"; return 1; }
+  fresh_chroot "$out/$suite.base" "$dir" root/src ||
+    { echo "no fresh chroot of $suite (the old one in use?)" > "$out/$name.result"; return 1; }
+  echo "== apt-get install $CXX_MACHINE_DEBS"
+  if ! in_chroot "$dir" "$suite" apt-get -o DPkg::Lock::Timeout=900 install -y --no-install-recommends $CXX_MACHINE_DEBS; then
+    echo "the developer's packages could not be installed" > "$out/$name.result"; return 1
+  fi
+  echo "== make demo (root)"
+  if in_chroot "$dir" "$suite" sh -c 'cd /root/src && make demo'; then parts="make demo passed"; else
+    parts="make demo FAILED"; status=1; fi
+  local extra
+  extra=$(in_chroot "$dir" "$suite" dpkg-query -W -f '${Package} ${Status}\n' 'libboost*' 'python3*' 2>/dev/null |
+          awk '/install ok installed/ { print $1 }' | paste -sd' ' -)
+  # The machine the case is about: neither those packages nor make deps bring
+  # Boost or Python 3.
+  if [ -n "$extra" ]; then parts="$parts, but Boost or Python 3 was installed ($extra), so the case is not shown"; status=1; fi
+  echo "Debian $(cat "$dir/etc/debian_version") with $CXX_MACHINE_DEBS: $parts" > "$out/$name.result"
+  if [ $status = 0 ]; then remove_chroot "$dir"; fi
+  return $status
+}
+
 # The whole run of one suite; its output goes to build/distros/<suite>.log,
 # its outcome to build/distros/<suite>.result.
 run_suite() {
   local suite=$1 base="$out/$suite.base" dir="$out/$suite" status=0 parts=""
-  mkdir -p "$out/cache/$suite"
-  if ! base_is_fresh "$base"; then
-    make_base "$suite" "$base" || { echo "no chroot of $suite" > "$out/$suite.result"; return 1; }
-  fi
-  remove_chroot "$dir" || { echo "the old chroot of $suite is in use" > "$out/$suite.result"; return 1; }
-  cp -a --reflink=auto "$base" "$dir" || return 1
-  cp /etc/resolv.conf "$dir/etc/resolv.conf"
-  for home in root/src home/user/src; do
-    git clone -q --no-hardlinks "$root" "$dir/$home" && git -C "$dir/$home" checkout -q --detach "$commit" || return 1
-  done
+  ready_base "$suite" || { echo "no chroot of $suite" > "$out/$suite.result"; return 1; }
+  fresh_chroot "$base" "$dir" root/src home/user/src ||
+    { echo "no fresh chroot of $suite (the old one in use?)" > "$out/$suite.result"; return 1; }
   local debian
   debian=$(cat "$dir/etc/debian_version")
 
-  echo "== make test (root)"
-  if in_chroot "$dir" "$suite" sh -c 'cd /root/src && make test'; then parts="make test passed"; else
-    parts="make test FAILED"; status=1; fi
+  if ! in_chroot "$dir" "$suite" useradd --home-dir /home/user --no-create-home user ||
+     ! in_chroot "$dir" "$suite" chown -R user:user /home/user; then
+    echo "no user in the chroot of $suite" > "$out/$suite.result"; return 1
+  fi
+  as_user() { in_chroot "$dir" "$suite" runuser -u user -- env HOME=/home/user sh -c "cd ~/src && $1"; }
+
+  echo "== make demo (user, without root)"
+  local said
+  said=$(as_user 'make demo' 2>&1)
+  local user_status=$?
+  echo "$said"
+  if [ $user_status != 0 ] && echo "$said" | grep -q '^  apt-get update && apt-get install --no-install-recommends '; then
+    parts="make demo as a user stopped with the install line"
+  else
+    parts="make demo as a user did NOT stop with the install line (status $user_status)"; status=1
+  fi
   echo "== make demo (root)"
   if in_chroot "$dir" "$suite" sh -c 'cd /root/src && make demo'; then parts="$parts, make demo passed"; else
     parts="$parts, make demo FAILED"; status=1; fi
+  echo "== make test (root)"
+  if in_chroot "$dir" "$suite" sh -c 'cd /root/src && make test'; then parts="$parts, make test passed"; else
+    parts="$parts, make test FAILED"; status=1; fi
   echo "== the package route (user)"
-  if in_chroot "$dir" "$suite" sh -c 'useradd --home-dir /home/user --no-create-home user &&
-        chown -R user:user /home/user &&
-        runuser -u user -- env HOME=/home/user sh -c "cd ~/src && sh tests/package/pkg_route.sh ~/src ~/pkg_route octave-cli"'
+  if as_user 'sh tests/package/pkg_route.sh ~/src ~/pkg_route octave-cli'
   then parts="$parts, pkg route as a user passed"; else parts="$parts, pkg route as a user FAILED"; status=1; fi
 
   # The builds must be free of warnings; how many there were is shown.
@@ -155,6 +217,7 @@ run_suite() {
 # The whole run in one function, read before any of it runs.
 main() {
   suites=${*:-trixie sid}
+  suites=$(echo $suites)  # one space between names
   if [ "$(id -u)" != 0 ]; then
     say "needs root (debootstrap, chroot and mount); not run"
     exit 1
@@ -184,27 +247,26 @@ main() {
     say "another run is using build/distros; not run"
     exit 1
   fi
+  # Every build and test run takes the machine's cores, one suite at a time.
+  export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
+  export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$(nproc)}
+  say "one suite at a time, $CMAKE_BUILD_PARALLEL_LEVEL build jobs and $CTEST_PARALLEL_LEVEL test jobs"
   start=$SECONDS
-  pids=()
-  for suite in $suites; do
-    rm -f "$out/$suite.result"
-    run_suite "$suite" > "$out/$suite.log" 2>&1 &
-    pids+=($!)
-  done
   status=0
   failed=""
-  i=0
-  for suite in $suites; do
-    if ! wait "${pids[i]}"; then
-      status=1
-      failed="$failed $suite"
-    fi
-    i=$((i + 1))
-    say "$suite: $(cat "$out/$suite.result" 2>/dev/null || echo "stopped") (log: build/distros/$suite.log)"
+  first=${suites%% *}
+  for run in $suites "$first-cxx"; do
+    rm -f "$out/$run.result"
+    local began=$SECONDS
+    case $run in
+      *-cxx) run_cxx_machine "${run%-cxx}" > "$out/$run.log" 2>&1 ;;
+      *) run_suite "$run" > "$out/$run.log" 2>&1 ;;
+    esac || { status=1; failed="$failed $run"; }
+    say "$run: $(cat "$out/$run.result" 2>/dev/null || echo "stopped") ($(( (SECONDS - began) / 60 )) min; log: build/distros/$run.log)"
   done
   elapsed=$(( (SECONDS - start) / 60 ))
   if [ $status = 0 ]; then
-    say "every suite passed ($suites) in $elapsed min"
+    say "every suite passed ($suites, and $first-cxx) in $elapsed min"
   else
     # What failed, as make, ctest, apt and the package route tell it.
     for suite in $failed; do
