@@ -3,9 +3,9 @@
 ## with the call's description, where it would otherwise end the whole run.
 ## The sweep runs with Octave's settings as they start or, where the
 ## environment variable TOOLBOX_SWEEP_SETTING holds "<setting> <value>", with
-## that setting turned that way (one of those that change the form in which
-## Octave holds values: the suites run each in turn, skipped where this Octave
-## has no such setting).
+## that setting turned that way: tests/octave/CMakeLists.txt adds a suite for
+## each setting that changes the form in which Octave holds values, skipped
+## where this Octave has no such setting.
 
 %!function sweep_in_child (command, setting = "", value = false)
 %!  octave = fullfile (OCTAVE_HOME (), "bin", "octave-cli");
