@@ -193,11 +193,14 @@ function(toolbox_unit_test_under test name)
   set_tests_properties(${name}_${test} PROPERTIES LABELS "unit;elsewhere" SKIP_RETURN_CODE 77 TIMEOUT 900)
 endfunction()
 
-# The suites of x86-64 without AVX or FMA (qemu-x86_64 -cpu Nehalem), where
-# the vector units take their SSE2 forms and glibc its SSE2 routines: on the
-# build machine alone, outside the sanitizers.
+# The runners of the suites of x86-64 without AVX or FMA (Nehalem), where the
+# vector units take their SSE2 forms and glibc its SSE2 routines, and of
+# x86-64 with AVX but neither AVX2 nor FMA (Sandy Bridge), where the special
+# functions take their AVX forms: on the build machine alone, outside the
+# sanitizers.
 if(CMAKE_SYSTEM_PROCESSOR MATCHES "x86_64|AMD64" AND NOT TOOLBOX_SANITIZE AND NOT CMAKE_CROSSCOMPILING)
   set(TOOLBOX_NEHALEM qemu-x86_64 -cpu Nehalem)
+  set(TOOLBOX_SANDYBRIDGE qemu-x86_64 -cpu SandyBridge)
 endif()
 
 # The known answers of the samplers on other processors and systems: the same
