@@ -24,7 +24,7 @@
 DEMO_DEBS := octave @octave-dev cmake ninja-build make g++ librandom123-dev libopenblas64-dev
 DEV_DEBS := pkg-config binutils libgtest-dev libgmock-dev libbenchmark-dev octave-statistics \
             libboost-math-dev libmpfr-dev libgmp-dev libgsl-dev python3-numpy gdb gnuplot-nox valgrind @llvm \
-            g++-aarch64-linux-gnu qemu-user googletest mingw-w64 wine wine64
+            g++-aarch64-linux-gnu qemu-user googletest mingw-w64 wine wine64 octave-parallel
 
 OCTAVE := octave-cli --norc --no-history --quiet
 
