@@ -2,6 +2,7 @@
 #   make deps    install the Debian packages the demo needs (as root), or print the line that would
 #   make deps-dev the same for every package of the tests, benchmarks and cross-builds
 #   make demo    build, then a short tour of every command in GNU Octave beside Octave's own functions
+#                and the same draws on 1, 2 and 4 workers (with octave-parallel)
 #   make test    build, then every test suite, once more under AddressSanitizer and UBSan,
 #                and the unit suites built for Linux aarch64 under qemu-aarch64
 #   make test-aarch64  the aarch64 build and its suites alone
@@ -121,8 +122,11 @@ SUITES ?= trixie sid
 test-distros:
 	@bash tests/distros/test_distros.sh $(SUITES)
 
+# The tour, then the same draws on 1, 2 and 4 workers (which says in one line
+# why not where octave-parallel is missing).
 demo: build
 	$(OCTAVE) --eval "addpath(fullfile(pwd, 'build', 'octave')); run(fullfile(pwd, 'octave', 'demo.m'))"
+	$(OCTAVE) --eval "addpath(fullfile(pwd, 'build', 'octave'), fullfile(pwd, 'package')); numerictoolbox_parallel_demo"
 
 bench: deps-dev build
 	bash bench/run_all.sh

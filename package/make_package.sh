@@ -12,6 +12,7 @@
 #   inst/<name>_demo.m, inst/tour/   the demo (octave/demo.m as tour.m, so as not to
 #                                    shadow Octave's demo, and octave/demo/), each
 #                                    part with a smoke test of its own
+#   inst/<name>_parallel_demo.m      the same draws on 1, 2 and 4 workers
 #   src/                             the sources the modules are built from and a
 #                                    Makefile that builds them with their CMake rules
 set -eu
@@ -103,7 +104,7 @@ for help in "$root"/octave/help/*.m; do
   with_tests "$help"
 done
 with_tests "$root/octave/xtilecopy.m"
-cp "$here/${name}_demo.m" "$pkg/inst/"
+cp "$here/${name}_demo.m" "$here/${name}_parallel_demo.m" "$pkg/inst/"
 mkdir -p "$pkg/inst/tour"
 cp "$root/octave/demo.m" "$pkg/inst/tour/tour.m"
 cp -R "$root/octave/demo" "$pkg/inst/tour/"

@@ -1,6 +1,7 @@
 ## The same draws in this process and in local worker processes: 24 tasks,
 ## each on a stream of its own (parallel_task), give the same bits here and
-## with parcellfun on 2 and on 4 workers, and in any order of the tasks.
+## with parcellfun on 2 and on 4 workers, and in any order of the tasks; the
+## package's parallel example gives one estimate on 1, 2 and 4 workers.
 ## Skipped (status 77, one line) without octave-parallel.
 if (isempty (pkg ("list", "parallel")))
   printf ("SKIPPED: parallel workers: octave-parallel is not installed (make deps-dev installs it)\n");
@@ -28,6 +29,12 @@ draws = [here{:}]';
 distinct = rows (unique (draws(:, 1:end-3), "rows"));
 if (distinct != numel (tasks))
   printf ("only %d distinct draws among %d tasks\n", distinct, numel (tasks));
+  failed = true;
+endif
+## The package's example prints one figure for 1, 2 and 4 workers.
+estimates = numerictoolbox_parallel_demo ();
+if (numel (estimates) != 3 || any (estimates != estimates(1)))
+  printf ("numerictoolbox_parallel_demo: the estimates differ: %s\n", mat2str (estimates, 17));
   failed = true;
 endif
 exit (failed);
