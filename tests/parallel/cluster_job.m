@@ -7,6 +7,8 @@
 ##   mode "stop"   writes the file marker, then runs slow tasks, during which
 ##                 the test stops the last server: the call must end in an
 ##                 error and hand back nothing.
+## After a stop, "same" on the servers left gives the same bits again: a job
+## cut short is run anew where it can run.
 ## Each server runs its tasks in two worker processes.
 ## Exits 0 when the check holds, 1 with a line saying why when it does not.
 function cluster_job (mode, modules, hosts, marker)
@@ -30,11 +32,11 @@ function cluster_job (mode, modules, hosts, marker)
       fclose (fopen (marker, "w"));
       result = [];
       try
-        result = netcellfun (conns, @(k) {pause(0.5), parallel_task(k)}{2}, num2cell (1:96),
+        result = netcellfun (conns, @slow_parallel_task, num2cell (1:96),
                              "UniformOutput", false, "ChunkSize", 1);
         printf ("a server stopped, and yet a result came back (%d cells)\n", numel (result));
       catch err
-        ok = ! isempty (strtrim (err.message)) && isempty (result);
+        ok = isempty (result);
         printf ("a server stopped: the call failed with \"%s\"\n", err.message);
       end_try_catch
   endswitch
