@@ -30,11 +30,9 @@ function show (name, results)
   printf ("\n");
 endfunction
 
-printf ("%-34s", "seeding (16 tasks)");
-printf ("  %-12s", arrayfun (@(w) sprintf ("%d worker%s", w, repmat ("s", 1, w > 1)), workers, "UniformOutput", false){:});
-printf ("\n%-34s", "");
-printf ("  %-12s", repmat ({"own estimate"}, 1, numel (workers)){:});
-printf ("\n");
+names = arrayfun (@(w) sprintf ("%d worker%s", w, repmat ("s", 1, w > 1)), workers, "UniformOutput", false);
+printf ("%s\n", deblank (sprintf ("%-34s%s", "seeding (16 tasks)", sprintf ("  %-12s", names{:}))));
+printf ("%s\n", deblank (sprintf ("%-34s%s", "", sprintf ("  %-12s", repmat ({"own estimate"}, 1, numel (workers)){:}))));
 
 by_task = zeros (numel (workers), 2 * tasks);
 shared = by_task;
