@@ -9,7 +9,7 @@ set yrange [0:9]
 set xtics 1
 set ytics 1
 set grid
-set key top left
+set key top left Left reverse box opaque
 set xlabel "worker processes"
 set ylabel "speed-up over one process"
 set title "bench/parallel: one job of 1.28e8 draws"
