@@ -54,3 +54,12 @@ endfunction
 
 %!demo
 %! numerictoolbox_parallel_demo ();
+
+%!test
+%! estimates = numerictoolbox_parallel_demo ();
+%! if (isempty (pkg ("list", "parallel")))
+%!   assert (estimates, []);
+%! else
+%!   assert (estimates, repmat (estimates(1), 1, 3));
+%!   assert (estimates(1), 5 / 16, 0.005);
+%! endif

@@ -34,8 +34,13 @@ cluster_cannot() {
     cluster_why="making network namespaces needs root"
   elif ! getent passwd nobody > /dev/null; then
     cluster_why="no unprivileged user 'nobody' to run the servers"
+  elif ! command -v ip > /dev/null || ! command -v ss > /dev/null; then
+    cluster_why="iproute2 (ip, ss) is not installed"
   elif ! ip netns add "${cluster_tag}probe" 2> /dev/null; then
     cluster_why="no permission to make network namespaces here"
+  elif ! ip netns exec "${cluster_tag}probe" unshare --uts true 2> /dev/null; then
+    ip netns del "${cluster_tag}probe"
+    cluster_why="no permission to run in a network and host-name namespace here"
   else
     ip netns del "${cluster_tag}probe"
     return 1
