@@ -62,12 +62,20 @@ endforeach()
 include_directories(SYSTEM "${_toolbox_win64_headers}")
 set(Boost_INCLUDE_DIR "${_toolbox_win64_headers}" CACHE PATH "Boost's headers, for the Windows build" FORCE)
 
+# The modules and libvarigen are called on one thread by contract, so their
+# first-call values (the processor's features) need no locked guard: the
+# guard's runtime routines would link in libstdc++'s exception pool and
+# winpthreads, whose set-up then runs at load. With plain guards, nothing but
+# the C runtime's own start-up runs when a file is loaded.
+set(TOOLBOX_WIN64_ONE_THREAD -fno-threadsafe-statics)
+
 # libvarigen.dll beside the modules, exporting what its .def lists; its import
 # library is the one the build makes with it.
 function(_toolbox_win64_varigen)
   if(TARGET varigen)
     set_target_properties(varigen PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${TOOLBOX_WIN64_DIR}")
     target_link_options(varigen PRIVATE "${TOOLBOX_WIN64_DEFS}/libvarigen.def")
+    target_compile_options(varigen PRIVATE ${TOOLBOX_WIN64_ONE_THREAD})
   endif()
 endfunction()
 cmake_language(DEFER DIRECTORY "${CMAKE_SOURCE_DIR}" CALL _toolbox_win64_varigen)
@@ -79,6 +87,7 @@ function(toolbox_module command)
   _toolbox_common(${t})
   # The host interface of the 64-bit forms, which the stand-in flavour shares.
   target_compile_definitions(${t} PRIVATE TOOLBOX_HOST_STANDIN TOOLBOX_API_SECOND=${M_API_SECOND} ${M_DEFINES})
+  target_compile_options(${t} PRIVATE ${TOOLBOX_WIN64_ONE_THREAD})
   target_link_libraries(${t} PRIVATE "${TOOLBOX_IMPORT_libmx}" "${TOOLBOX_IMPORT_libmex}" ${M_LIBS} ${M_STANDIN_LIBS})
   if(M_VARIGEN)
     target_link_libraries(${t} PRIVATE "${TOOLBOX_IMPORT_libvarigen}")
