@@ -69,6 +69,17 @@ set(Boost_INCLUDE_DIR "${_toolbox_win64_headers}" CACHE PATH "Boost's headers, f
 # the C runtime's own start-up runs when a file is loaded.
 set(TOOLBOX_WIN64_ONE_THREAD -fno-threadsafe-statics)
 
+# Each DLL of the release its own preferred address, from its name alone (ld
+# would derive one from the output's path, which differs from tree to tree):
+# 1 MiB apart, from 0x300000000 on, above the first 4 GiB as for any 64-bit
+# DLL. Windows moves a DLL whose address is taken; the name only spreads them.
+function(_toolbox_win64_image_base target name)
+  string(SHA256 hash "${name}")
+  string(SUBSTRING "${hash}" 0 3 slot)
+  math(EXPR base "0x300000000 + 0x${slot} * 0x100000" OUTPUT_FORMAT HEXADECIMAL)
+  target_link_options(${target} PRIVATE "-Wl,--image-base=${base}")
+endfunction()
+
 # libvarigen.dll beside the modules, exporting what its .def lists; its import
 # library is the one the build makes with it.
 function(_toolbox_win64_varigen)
@@ -76,6 +87,7 @@ function(_toolbox_win64_varigen)
     set_target_properties(varigen PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${TOOLBOX_WIN64_DIR}")
     target_link_options(varigen PRIVATE "${TOOLBOX_WIN64_DEFS}/libvarigen.def")
     target_compile_options(varigen PRIVATE ${TOOLBOX_WIN64_ONE_THREAD})
+    _toolbox_win64_image_base(varigen libvarigen)
   endif()
 endfunction()
 cmake_language(DEFER DIRECTORY "${CMAKE_SOURCE_DIR}" CALL _toolbox_win64_varigen)
@@ -94,6 +106,7 @@ function(toolbox_module command)
     add_dependencies(${t} varigen)
   endif()
   target_link_options(${t} PRIVATE "${TOOLBOX_WIN64_DEFS}/module.def" -Wl,--no-undefined)
+  _toolbox_win64_image_base(${t} ${command}${M_TARGET_SUFFIX})
   set_target_properties(${t} PROPERTIES OUTPUT_NAME ${command} SUFFIX ".mexw64"
                         LIBRARY_OUTPUT_DIRECTORY "${TOOLBOX_WIN64_DIR}"
                         LINK_DEPENDS "${TOOLBOX_WIN64_DEFS}/module.def")
