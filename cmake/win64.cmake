@@ -17,12 +17,14 @@ set(CMAKE_RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/bin")
 set(TOOLBOX_STANDIN_DIR "${TOOLBOX_WIN64_DIR}")
 set(TOOLBOX_HOST_DIR "${CMAKE_RUNTIME_OUTPUT_DIRECTORY}")
 
-# An import library from each .def file, made when CMake configures.
+# An import library from each .def file, made when CMake configures. dlltool
+# names the library's symbols after the output's path, which is given from
+# its own folder, so that no path of the tree comes into the images.
 function(_toolbox_import_library name)
   set(def "${TOOLBOX_WIN64_DEFS}/${name}.def")
   set(lib "${TOOLBOX_WIN64_IMPORTS}/${name}.a")
-  execute_process(COMMAND "${TOOLBOX_WIN64_DLLTOOL}" --input-def "${def}" --output-lib "${lib}"
-                  RESULT_VARIABLE failed)
+  execute_process(COMMAND "${TOOLBOX_WIN64_DLLTOOL}" --input-def "${def}" --output-lib "${name}.a"
+                  WORKING_DIRECTORY "${TOOLBOX_WIN64_IMPORTS}" RESULT_VARIABLE failed)
   if(failed)
     message(FATAL_ERROR "dlltool could not make an import library of ${def}")
   endif()
