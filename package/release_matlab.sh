@@ -17,29 +17,33 @@
 # path of the tree in any file). The archive lists its entries sorted, each
 # dated with the time of the last commit (SOURCE_DATE_EPOCH when it is set),
 # so that two trees of one commit, wherever they are, give the same bytes.
-# JOBS compilations at a time (default: one per processor).
+# JOBS compilations at a time (default: CMAKE_BUILD_PARALLEL_LEVEL, else one
+# per processor).
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=$(mkdir -p "${1:-$root/build}" && cd "${1:-$root/build}" && pwd)
 work="$root/build/release"
-jobs=${JOBS:-$(getconf _NPROCESSORS_ONLN 2>/dev/null || echo 4)}
+jobs=${JOBS:-${CMAKE_BUILD_PARALLEL_LEVEL:-$(getconf _NPROCESSORS_ONLN 2>/dev/null || echo 4)}}
 version=$(sed -n 's/^Version: *//p' "$root/package/DESCRIPTION.in")
-epoch=${SOURCE_DATE_EPOCH:-$(git -C "$root" log -1 --format=%ct)}
 say() { echo "release: $*" >&2; }
+epoch=${SOURCE_DATE_EPOCH:-$(git -C "$root" log -1 --format=%ct 2>/dev/null || true)}
+if [ -z "$epoch" ]; then
+  say "no commit to date the archive's entries by: run it in a clone, or set SOURCE_DATE_EPOCH"
+  exit 1
+fi
 
-# build <name> [cmake options...] -- [targets...]: a release build in build/release/<name>.
+# build <name> "<targets>" [cmake options...]: a release build in
+# build/release/<name> of the targets named (all when none is).
 build() {
-  name=$1; shift
-  options=""
-  while [ "$1" != -- ]; do options="$options $1"; shift; done
-  shift
+  name=$1 targets=$2
+  shift 2
   say "building $name"
-  # shellcheck disable=SC2086
   cmake -S "$root" -B "$work/$name" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTOOLBOX_REPRODUCIBLE=ON \
     -DTOOLBOX_TESTS=OFF -DTOOLBOX_BENCH=OFF -DTOOLBOX_OCTAVE=OFF -DTOOLBOX_OUT_DIR="$work/$name/out" \
-    $options > "$work/$name.log" 2>&1 ||
+    "$@" > "$work/$name.log" 2>&1 ||
     { cat "$work/$name.log" >&2; say "configuring $name FAILED"; exit 1; }
-  cmake --build "$work/$name" --parallel "$jobs" ${1:+--target "$@"} >> "$work/$name.log" 2>&1 ||
+  # shellcheck disable=SC2086
+  cmake --build "$work/$name" --parallel "$jobs" ${targets:+--target $targets} >> "$work/$name.log" 2>&1 ||
     { tail -n 40 "$work/$name.log" >&2; say "building $name FAILED (build/release/$name.log)"; exit 1; }
 }
 
@@ -47,14 +51,14 @@ mkdir -p "$work"
 
 # Linux: the stand-in host, from which the stand-in MATLAB root is laid out,
 # and the Linux pairstore, with no run path of the tree.
-build linux -DCMAKE_SKIP_RPATH=ON -- mx mex mat pairstore_linux
+build linux "mx mex mat pairstore_linux" -DCMAKE_SKIP_RPATH=ON
 cmake -DDIR="$work/matlab-root" -DRELEASE=R2024a -DHOST_DIR="$work/linux/out/host" \
   -P "$root/platform/matlab_root.cmake" > "$work/matlab-root.log" 2>&1 ||
   { cat "$work/matlab-root.log" >&2; say "the stand-in MATLAB root FAILED"; exit 1; }
-build matlab -DTOOLBOX_MATLAB=ON -DMatlab_ROOT_DIR="$work/matlab-root" --
-build win64 -DCMAKE_TOOLCHAIN_FILE="$root/platform/win64.toolchain.cmake" -DTOOLBOX_WIN64=ON --
-build maci64 -DCMAKE_TOOLCHAIN_FILE="$root/platform/maci64.toolchain.cmake" -DTOOLBOX_MACI64=ON --
-build maca64 -DCMAKE_TOOLCHAIN_FILE="$root/platform/maca64.toolchain.cmake" -DTOOLBOX_MACA64=ON --
+build matlab "" -DTOOLBOX_MATLAB=ON -DMatlab_ROOT_DIR="$work/matlab-root"
+build win64 "" -DCMAKE_TOOLCHAIN_FILE="$root/platform/win64.toolchain.cmake" -DTOOLBOX_WIN64=ON
+build maci64 "" -DCMAKE_TOOLCHAIN_FILE="$root/platform/maci64.toolchain.cmake" -DTOOLBOX_MACI64=ON
+build maca64 "" -DCMAKE_TOOLCHAIN_FILE="$root/platform/maca64.toolchain.cmake" -DTOOLBOX_MACA64=ON
 
 # The commands: every module of the matlab build.
 commands=$(cd "$work/matlab/out/matlab" && ls ./*.mexa64 | sed 's|^\./||; s|\.mexa64$||')
