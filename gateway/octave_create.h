@@ -366,11 +366,13 @@ inline mxArray* create_double_matrix(mwSize m, mwSize n, mxComplexity c) {
 
 // Logical and character arrays, which Octave keeps one byte an element (a
 // module asking for a character array's data gets a copy of two bytes an
-// element): the storage of a full one that wraps an Octave value, or null.
+// element): the storage of a full one that wraps an Octave value, a logical
+// scalar (held apart from logical matrices) included, or null.
 inline const void* byte_storage(const mxArray* a) {
   if (!a->is_octave_value()) return nullptr;
   const octave_value& v = mxArray::as_octave_value(a);
-  if (v.issparse() || !(v.is_bool_matrix() || v.is_char_matrix() || v.is_string())) return nullptr;
+  if (v.issparse() || !(v.is_bool_matrix() || v.is_bool_scalar() || v.is_char_matrix() || v.is_string()))
+    return nullptr;
   return v.mex_get_data();
 }
 

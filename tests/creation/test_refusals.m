@@ -21,6 +21,9 @@
 %!          @() tilecopy (1 + 1i, 2^18, 2^16),            "tilecopy",   2^38;
 %!          @() tilecopy (complex (1, 0), 2^20, 2^20),    "tilecopy",   2^44;
 %!          @() tilecopy (uint8 (1), [2^22 2^22 4]),      "tilecopy",   2^46;
+%!          @() tilecopy (true, 2^45, 1),                 "tilecopy",   2^45;
+%!          @() tilecopy ("a", 2^45, 1),                  "tilecopy",   2^45;
+%!          @() tilecopy (true (1, 2), 2^45, 1),          "tilecopy",   2^46;
 %!          @() valuetally (1, 2^50),                     "valuetally", 2^53;
 %!          @() valuetally (2^50),                        "valuetally", 2^53;
 %!          @() valuetally (1, 2^56),                     "valuetally", 2^59};
