@@ -65,3 +65,22 @@
 %!   expected = sprintf ("[Octave:bad-alloc] %s: Out of memory: the result of %d bytes cannot be allocated.", command, 2^27);
 %!   assert (strtrim (out), expected, calls{k});
 %! endfor
+
+## A sparse result of 2^24 stored elements (values and row indices, 256 MiB),
+## refused the same way in a child Octave that has 64 MiB left once s and v
+## are made.
+%!test
+%! octave = fullfile (OCTAVE_HOME (), "bin", "octave-cli");
+%! modules = fileparts (which ("refillsparse"));
+%! setup = sprintf ("addpath ('%s'); v = ones (2^24, 1); s = sparse (v); refillsparse (sparse (1), 1); ", modules);
+%! vm = "t = fileread ('/proc/self/status'); disp (regexp (t, 'VmSize:\\s*(\\d+)', 'tokens'){1}{1});";
+%! run = @(limit, code) system (sprintf ('%s"%s" --norc --no-history --quiet --no-gui --eval "%s" 2>&1', ...
+%!                                       limit, octave, code));
+%! [status, out] = run ("OPENBLAS_NUM_THREADS=1 ", [setup vm]);
+%! assert (status, 0, out);
+%! limit = sprintf ("ulimit -v %d; OPENBLAS_NUM_THREADS=1 ", str2double (strtrim (out)) + 65536);
+%! code = [setup "try, r = refillsparse (s, v); disp ('made'); catch err, printf ('[%s] %s\\n', err.identifier, err.message); end"];
+%! [status, out] = run (limit, code);
+%! expected = sprintf ("[Octave:bad-alloc] refillsparse: Out of memory: the result of %d bytes cannot be allocated.", ...
+%!                     2^24 * 16 + 2 * 8);
+%! assert (strtrim (out), expected);
