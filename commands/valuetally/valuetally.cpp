@@ -16,7 +16,9 @@
 // tables grow with the largest slot seen, so that the maximum and the counts
 // come from that one reading; an element that the tables cannot take (v of 0,
 // of 2^31 or more, or a row too wide for them) sends the call back to the two
-// readings in order: the maximum, then the count into the row.
+// readings in order: the maximum, then the count into the row. With n, a row
+// of more bytes than x is made only after a first reading has found every
+// element within it, so that a refusal never waits on the making of the row.
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
