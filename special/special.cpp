@@ -189,7 +189,8 @@ namespace {
 // negative: the default NaN then.
 double fixed_sum(double sum, double x, double d) {
   if (sum != sum) return sum;
-  const double last = static_cast<double>(static_cast<std::int32_t>(std::ceil(d)) - 1) * -0.5 + x;
+  const double terms = -std::floor(-d);  // ceil(d), from 1 to 2^31 - 1 here
+  const double last = static_cast<double>(static_cast<std::int32_t>(terms) - 1) * -0.5 + x;
   return last < 0.0 ? default_nan() : sum;
 }
 
