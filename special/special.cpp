@@ -3,6 +3,7 @@
 // and keep running values (y = y + 1) running: the results are fixed bit for bit.
 #include "special/special.h"
 
+#include <cassert>
 #include <cmath>
 #include <algorithm>
 #include <cstring>
@@ -188,8 +189,10 @@ namespace {
 // the last argument, x - (ceil(d) - 1) / 2 (the arguments fall with j), is
 // negative: the default NaN then.
 double fixed_sum(double sum, double x, double d) {
+  assert(sum != sum || sum == kInf);
   if (sum != sum) return sum;
   const double terms = -std::floor(-d);  // ceil(d), from 1 to 2^31 - 1 here
+  assert(terms >= 1.0 && terms <= 2147483647.0);
   const double last = static_cast<double>(static_cast<std::int32_t>(terms) - 1) * -0.5 + x;
   return last < 0.0 ? default_nan() : sum;
 }
