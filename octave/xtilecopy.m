@@ -59,7 +59,8 @@ limit = 2^53;
 if any(r >= uint64(limit)) || any(t >= limit) || prod(t(t > 0)) >= limit
   refuse('Requested array exceeds the maximum possible variable size.');
 end
-B = repmat(A, double(r));
+counts = num2cell(double(r));  % one argument a count: Octave's repmat keeps a string's kind alike then
+B = repmat(A, counts{:});
 end
 
 % Ends the call with the message as the module's refusals read: Octave puts
