@@ -15,7 +15,8 @@ function B = xtilecopy(A, varargin)
 %   counts are sign-extended to 64 bits and taken as unsigned; uint8,
 %   uint16 and uint32 counts are taken as they are; only the real part is
 %   read. Other classes and sparse size arguments are refused with the
-%   module's messages, as the module shows them. The result is repmat's for these exact counts.
+%   module's messages, as the module shows them. The result is repmat's for
+%   these exact counts.
 %
 %   A result with a dimension, or with more elements, than 2^53 - 1 (the
 %   largest count that the host's double arithmetic holds exactly) is
@@ -51,15 +52,16 @@ s = size(A);
 d = max(numel(s), numel(r));
 s(end+1:d) = 1;
 r(end+1:d) = 1;
-% Where A has no extent the result has none, whatever the count; every other
-% dimension of the result is its count times A's.
+% Where A has no extent the result has none, whatever the count (so repmat is
+% never asked for a huge count of nothing); every other dimension of the
+% result is its count times A's.
 r(s == 0) = 0;
 t = double(r) .* s;
 limit = 2^53;
 if any(r >= uint64(limit)) || any(t >= limit) || prod(t(t > 0)) >= limit
   refuse('Requested array exceeds the maximum possible variable size.');
 end
-counts = num2cell(double(r));  % one argument a count: Octave's repmat keeps a string's kind alike then
+counts = num2cell(double(r));  % each count an argument of its own, as repmat(A, m, n) is called
 B = repmat(A, counts{:});
 end
 
@@ -100,13 +102,13 @@ if isa(v, 'double') || isa(v, 'single')
   whole = x >= 0 & x < 2^64;
   r(whole) = uint64(x(whole));
   wrapped = x < 0 & x > -2^63;
-  r(wrapped) = intmax('uint64') - uint64(-x(wrapped)) + 1;
+  r(wrapped) = intmax('uint64') - uint64(-x(wrapped)) + uint64(1);
   r(x <= -2^63) = uint64(2^63);
   % NaN, +Inf and values of 2^64 or more stay 0
 elseif isa(v, 'int8') || isa(v, 'int16') || isa(v, 'int32')
   whole = x >= 0;
   r(whole) = uint64(x(whole));
-  r(~whole) = intmax('uint64') - uint64(-x(~whole)) + 1;
+  r(~whole) = intmax('uint64') - uint64(-x(~whole)) + uint64(1);
 else
   r = uint64(x);
 end

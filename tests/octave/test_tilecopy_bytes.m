@@ -1,7 +1,7 @@
 ## tilecopy of logical and character arrays inside Octave: large results with
 ## plain counts are tiled by the module (made as Octave values), every other
 ## call goes to xtilecopy; either way the result is the module's tiling of the
-## same counts (that of the array's codes as doubles), in the class of the
+## same counts (that of the array's codes as uint8), in the class of the
 ## array and with the kind of string that repmat gives the same shape (when
 ## it holds anything), and a refusal is the module's.
 
@@ -16,11 +16,15 @@
 %!   for c = 1:numel (counts)
 %!     A = inputs{i};
 %!     plain = cellfun (@(x) isnumeric (x) && all (x(:) >= 0), counts{c});
-%!     if (all (plain) && numel (A) * prod (cellfun (@(x) prod (double (x(:))), counts{c})) > 2e7)
+%!     tiles = prod (cellfun (@(x) prod (double (x(:))), counts{c}));
+%!     if (numel (counts{c}) == 1 && columns (counts{c}{1}) == 1)
+%!       tiles = double (counts{c}{1}(1)) ^ 2;  # one count, a square tiling
+%!     endif
+%!     if (all (plain) && numel (A) * tiles > 2e7)
 %!       continue;  # too large for a test
 %!     endif
 %!     try
-%!       expected = tilecopy (double (A), counts{c}{:});
+%!       expected = tilecopy (uint8 (A), counts{c}{:});
 %!     catch refused
 %!       fail ("tilecopy (A, counts{c}{:})", regexptranslate ("escape", refused.message));
 %!       continue;
