@@ -124,7 +124,7 @@ test-distros:
 	@bash tests/distros/test_distros.sh $(SUITES)
 
 demo: build
-	$(OCTAVE) --eval "addpath(fullfile(pwd, 'build', 'octave')); run(fullfile(pwd, 'octave', 'demo.m'))"
+	$(OCTAVE) --eval "addpath(fullfile(pwd, 'build', 'octave')); numerictoolbox_demo"
 
 bench: deps-dev build
 	bash bench/run_all.sh
