@@ -3,8 +3,7 @@
 ## the commands listed in the package's INDEX file index are the modules in
 ## folder, each with its help text there, and one call of each gives a known
 ## answer (the demos, the script-based test and xtilecopy are the other
-## texts).  libvarigen, which
-## the sampling modules load, is the copy in folder.
+## texts).  libvarigen, which the sampling modules load, is the copy in folder.
 function smoke_commands (folder, index)
   commands = regexp (fileread (index), '(?<=\n )\w+', 'match');
   texts = dir (fullfile (folder, "*.m"));
