@@ -44,7 +44,9 @@ std::string describe(const mxArray* a) {
 
 // The arguments of the calls as a line of their own, which must match
 // between the platforms like every result.
-void show(const std::string& name, const mxArray* a) { std::printf("none arguments %s: %s\n", name.c_str(), describe(a).c_str()); }
+void show(const std::string& name, const mxArray* a) {
+  std::printf("none arguments %s: %s\n", name.c_str(), describe(a).c_str());
+}
 
 void dump(const char* maths, const std::string& call, const char* command, int nlhs,
           const std::vector<const mxArray*>& args) {
