@@ -74,8 +74,8 @@ replace_section() {
 # The figures of bench/README.md, and the seeds' table of docs/parallel.md.
 {
   echo "Measured with \`bash bench/parallel/run.sh\` ($(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)," \
-       "$(nproc) processors, Octave $("$octave" --version | sed -n '1s/.*version //p')), on a virtual machine shared with" \
-       "seven other engineers' builds while it ran: load average $load_before before, $load_after after." \
+       "$(nproc) processors, Octave $("$octave" --version | sed -n '1s/.*version //p')), with the machine's load average" \
+       "(other processes included) $load_before before the run and $load_after after." \
        "Medians of $rounds rounds; each speed-up is over one process of the same run."
   echo
   echo "![Speed-up over one process against the number of worker processes, beside the ideal](parallel.png)"
