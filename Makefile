@@ -2,12 +2,15 @@
 #   make deps    install the Debian packages the demo needs (as root), or print the line that would
 #   make deps-dev the same for every package of the tests, benchmarks and cross-builds
 #   make demo    build the modules alone (preset demo), then a short tour of every command in
-#                GNU Octave beside Octave's own functions
+#                GNU Octave beside Octave's own functions and the same draws on 1, 2 and 4
+#                workers (with octave-parallel)
 #   make test    build, then every test suite, once more under AddressSanitizer and UBSan,
 #                and the unit suites built for Linux aarch64 under qemu-aarch64
 #   make test-aarch64  the aarch64 build and its suites alone
 #   make bench   build, then the side-by-side benchmarks
 #   make package the Octave package build/numerictoolbox-<version>.tar.gz, for `pkg install`
+#   make release the archive for MATLAB users, build/numerictoolbox-<version>-matlab.zip: every
+#                platform's modules (Linux, Windows, macOS x86-64 and arm64), help, demo and test
 #   make install a release build, then install the Octave modules (stripped) and help texts in
 #                one folder, $(PREFIX)/lib/numerictoolbox (PREFIX or CMAKE_INSTALL_PREFIX, default /usr/local)
 #   make matlab-root DIR=<folder> RELEASE=<name>   a stand-in MATLAB installation for the matlab preset
@@ -27,7 +30,7 @@
 DEMO_DEBS := octave @octave-dev cmake ninja-build make g++ librandom123-dev libopenblas64-dev
 DEV_DEBS := pkg-config binutils libgtest-dev libgmock-dev libbenchmark-dev octave-statistics \
             libboost-math-dev libmpfr-dev libgmp-dev libgsl-dev python3-numpy gdb gnuplot-nox valgrind @llvm \
-            g++-aarch64-linux-gnu qemu-user googletest mingw-w64 wine wine64
+            g++-aarch64-linux-gnu qemu-user googletest mingw-w64 wine wine64 octave-parallel
 
 OCTAVE := octave-cli --norc --no-history --quiet
 
@@ -129,18 +132,25 @@ test-distros:
 
 # The demo's own build (preset demo): the modules alone, without the suites or
 # benchmarks, whose packages (make deps-dev) the demo does not need, whatever
-# else the machine has installed.
+# else the machine has installed. The tour, then the same draws on 1, 2 and 4
+# workers (which says in one line why not where octave-parallel is missing).
 demo: deps
 	cmake --preset demo
 	cmake --build --preset demo
-	$(OCTAVE) --eval "addpath(fullfile(pwd, 'build', 'octave')); run(fullfile(pwd, 'octave', 'demo.m'))"
+	$(OCTAVE) --eval "addpath(fullfile(pwd, 'build', 'octave')); numerictoolbox_demo"
+	$(OCTAVE) --eval "addpath(fullfile(pwd, 'build', 'octave'), fullfile(pwd, 'package')); numerictoolbox_parallel_demo"
 
 bench: deps-dev build
 	bash bench/run_all.sh
 
-.PHONY: package install
+.PHONY: package install release
 package:
 	sh package/make_package.sh build
+
+# Release builds of their own below build/release, one per platform; the zip
+# has the same bytes from any clone of the same commit.
+release: deps-dev
+	sh package/release_matlab.sh build
 
 # A release build of its own, installed stripped; the tests keep the debug build.
 PREFIX ?= $(or $(CMAKE_INSTALL_PREFIX),/usr/local)
