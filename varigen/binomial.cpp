@@ -3,6 +3,7 @@
 #include "varigen/varigen.h"
 #include "varigen/generator.h"
 #include "varigen/binomial.h"
+#include "varigen/fp_mode.h"
 #include "varigen/maths.h"
 
 #include <cmath>
@@ -341,14 +342,18 @@ std::uint64_t binomial(std::uint64_t n, double p) {
 
 extern "C" {
 
-std::uint64_t BinoRand(std::uint64_t count, double p) { return varigen::binomial(count, p); }
+std::uint64_t BinoRand(std::uint64_t count, double p) {
+  const varigen::fp_control caller = varigen::enter_draw_mode(count, p);
+  return varigen::leave_draw_mode(caller, varigen::binomial(count, p));
+}
 
 std::int32_t BinoRand32(std::int32_t count, double p) {
   if (count < 0) {
     (void)varigen::random_word();
     return count;
   }
-  return static_cast<std::int32_t>(varigen::binomial(static_cast<std::uint64_t>(count), p));
+  const varigen::fp_control caller = varigen::enter_draw_mode(count, p);
+  return varigen::leave_draw_mode(caller, static_cast<std::int32_t>(varigen::binomial(static_cast<std::uint64_t>(count), p)));
 }
 
 }  // extern "C"

@@ -2,6 +2,7 @@
 // The set-up of the last shape is kept between calls.
 #include "varigen/varigen.h"
 #include "varigen/generator.h"
+#include "varigen/fp_mode.h"
 #include "varigen/gamma.h"
 #include "varigen/maths.h"
 
@@ -51,14 +52,7 @@ void prepare(double a) {
   cache.c = 1.0 / std::sqrt(9.0 * cache.d);
 }
 
-}  // namespace
-
-}  // namespace varigen
-
-extern "C" {
-
-double GammaRand(double a) {
-  using namespace varigen;
+double gamma_draw(double a) {
   if (!(a > 0) || a == std::numeric_limits<double>::infinity()) {
     (void)random_word();  // the result is certain, or there is none
     if (a == 0) return 0.0;
@@ -69,6 +63,17 @@ double GammaRand(double a) {
   const double g = gamma_marsaglia_tsang(cache.d, cache.c);
   if (!cache.boosted) return g;
   return g * exponential(-exponential_ziggurat() / a);  // U^(1/a) with U = exp(-E)
+}
+
+}  // namespace
+
+}  // namespace varigen
+
+extern "C" {
+
+double GammaRand(double a) {
+  const varigen::fp_control caller = varigen::enter_draw_mode(a);
+  return varigen::leave_draw_mode(caller, varigen::gamma_draw(a));
 }
 
 }  // extern "C"
