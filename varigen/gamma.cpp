@@ -52,6 +52,19 @@ void prepare(double a) {
   cache.c = 1.0 / std::sqrt(9.0 * cache.d);
 }
 
+// g U^(1/a) = g e^t for U = e^-E, t = -E / a. Where e^t falls below the least
+// normal double it has lost bits or become 0 before g (above 1 as often as
+// not) could lift it, so a result below 2^-1022 is then formed as one
+// exponential, e^(log g + t), rounded once: every subnormal value, down to
+// 2^-1074, comes with its probability. Every other result is the product.
+inline double boosted(double g, double t) {
+  constexpr double kLeastNormal = 0x1.0p-1022;
+  const double e = exponential(t);
+  const double x = g * e;
+  if (e >= kLeastNormal || x >= kLeastNormal) return x;
+  return exponential(logarithm(g) + t);
+}
+
 double gamma_draw(double a) {
   if (!(a > 0) || a == std::numeric_limits<double>::infinity()) {
     (void)random_word();  // the result is certain, or there is none
@@ -62,7 +75,7 @@ double gamma_draw(double a) {
   if (!cache.valid || cache.a != a) prepare(a);
   const double g = gamma_marsaglia_tsang(cache.d, cache.c);
   if (!cache.boosted) return g;
-  return g * exponential(-exponential_ziggurat() / a);  // U^(1/a) with U = exp(-E)
+  return boosted(g, -exponential_ziggurat() / a);
 }
 
 }  // namespace
