@@ -343,8 +343,7 @@ std::uint64_t binomial(std::uint64_t n, double p) {
 extern "C" {
 
 std::uint64_t BinoRand(std::uint64_t count, double p) {
-  const varigen::fp_control caller = varigen::enter_draw_mode(count, p);
-  return varigen::leave_draw_mode(caller, varigen::binomial(count, p));
+  return varigen::in_draw_mode<varigen::binomial>(count, p);
 }
 
 std::int32_t BinoRand32(std::int32_t count, double p) {
@@ -352,8 +351,7 @@ std::int32_t BinoRand32(std::int32_t count, double p) {
     (void)varigen::random_word();
     return count;
   }
-  const varigen::fp_control caller = varigen::enter_draw_mode(count, p);
-  return varigen::leave_draw_mode(caller, static_cast<std::int32_t>(varigen::binomial(static_cast<std::uint64_t>(count), p)));
+  return static_cast<std::int32_t>(varigen::in_draw_mode<varigen::binomial>(static_cast<std::uint64_t>(count), p));
 }
 
 }  // extern "C"

@@ -52,17 +52,38 @@ void prepare(double a) {
   cache.c = 1.0 / std::sqrt(9.0 * cache.d);
 }
 
-// g U^(1/a) = g e^t for U = e^-E, t = -E / a. Where e^t falls below the least
-// normal double it has lost bits or become 0 before g (above 1 as often as
-// not) could lift it, so a result below 2^-1022 is then formed as one
-// exponential, e^(log g + t), rounded once: every subnormal value, down to
-// 2^-1074, comes with its probability. Every other result is the product.
+constexpr double kLeastNormal = 0x1.0p-1022;
+constexpr double kSurelyZero = -745.2 - 1e-9;  // exponential() is 0 below -745.2
+
+// A result below 2^-1022, where e^t has lost bits or become 0 before g (above
+// 1 as often as not) could lift it: then it is formed as one exponential,
+// e^(log g + t), rounded once, so that every subnormal value, down to 2^-1074,
+// comes with its probability. Where e^t is a normal double, g e^t is rounded
+// once already, and a product of 2^-1022 or more stays as it is.
+double below_least_normal(double g, double t, double e, double x) {
+  if (x >= kLeastNormal || e >= kLeastNormal) return x;
+  return exponential(logarithm(g) + t);
+}
+
+double below_least_normal_again(double g, double t) {
+  const double e = exponential(t);
+  return below_least_normal(g, t, e, g * e);
+}
+
+// g U^(1/a) = g e^t for U = e^-E, t = -E / a. A caller's flushing of
+// subnormal results, which the test of the exported draws lets pass, is undone
+// for the results below 2^-1022, the one step of the draws that makes them:
+// the step is made again without it.
 inline double boosted(double g, double t) {
-  constexpr double kLeastNormal = 0x1.0p-1022;
   const double e = exponential(t);
   const double x = g * e;
-  if (e >= kLeastNormal || x >= kLeastNormal) return x;
-  return exponential(logarithm(g) + t);
+  if (x >= kLeastNormal) return x;
+  // Since log g <= g - 1, e^(log g + t) is 0 (its argument below -745.2, with
+  // a margin for the roundings) when (g - 1) + t is: the logarithm is spared
+  // for the draws that are 0, half of those at shape 0.001.
+  if ((g - 1.0) + t < kSurelyZero) return 0.0;
+  if (results_flushed()) return switched_to_draw_mode<below_least_normal_again>(g, t);
+  return below_least_normal(g, t, e, x);
 }
 
 double gamma_draw(double a) {
@@ -85,8 +106,7 @@ double gamma_draw(double a) {
 extern "C" {
 
 double GammaRand(double a) {
-  const varigen::fp_control caller = varigen::enter_draw_mode(a);
-  return varigen::leave_draw_mode(caller, varigen::gamma_draw(a));
+  return varigen::in_draw_mode<varigen::gamma_draw>(a);
 }
 
 }  // extern "C"

@@ -63,10 +63,9 @@
 // made of IEEE operations in a fixed order from constant tables, so a seed
 // draws the same bits on every processor and system; no draw calls the
 // platform's maths library (sqrt, correctly rounded everywhere, is the
-// processor's instruction). Every draw runs in the IEEE default environment
-// (round to nearest, subnormals kept, exceptions masked) whatever the caller
-// has set, and hands the caller's back (fp_mode.h); the seed functions do no
-// floating-point arithmetic.
+// processor's instruction). Every draw rounds to nearest and keeps subnormal
+// numbers whatever the caller has set, and hands the caller's environment back
+// (fp_mode.h); the seed functions do no floating-point arithmetic.
 //
 // Out-of-domain arguments (none hangs, none traps, no binomial result is above
 // its count; each still uses one word):

@@ -81,12 +81,12 @@ TEST(Shapedraw, RoundingDownwardGivesTheSameDrawsAndNoNegativeZero) {
   ASSERT_TRUE(nearest.ok()) << nearest.error;
   set_seed(kStart);
   const varigen::fp_control caller = varigen::read_fp_control();
-  varigen::write_fp_control((caller & ~varigen::kControlBits) | varigen::kDrawControl | kRoundDownward);
+  varigen::write_fp_control((caller & ~varigen::kControlBits) | kRoundDownward);
   CallResult downward = shapedraw(1, {a.get()});
   const varigen::fp_control after = varigen::read_fp_control();
   varigen::write_fp_control(caller);
   ASSERT_TRUE(downward.ok()) << downward.error;
-  EXPECT_EQ(after & varigen::kControlBits, varigen::kDrawControl | kRoundDownward) << "the caller's mode handed back";
+  EXPECT_EQ(after & varigen::kControlBits, kRoundDownward) << "the caller's mode handed back";
   const std::vector<double> x = real_values<double>(nearest[0]), y = real_values<double>(downward[0]);
   std::size_t zeros = 0, negative = 0, differ = 0;
   for (std::size_t k = 0; k < kCount; ++k) {

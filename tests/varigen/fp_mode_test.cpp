@@ -1,5 +1,5 @@
 // The draws under every floating-point environment a caller may have set
-// (directed rounding, flush-to-zero, denormals-are-zero, unmasked exceptions):
+// (directed rounding, flush-to-zero, denormals-are-zero):
 // the same bits and the same words used as under round to nearest, and the
 // caller's environment handed back.
 #include "varigen/fp_mode.h"
@@ -19,7 +19,6 @@ namespace {
 
 using varigen::fp_control;
 using varigen::kControlBits;
-using varigen::kDrawControl;
 using varigen::read_fp_control;
 using varigen::write_fp_control;
 
@@ -43,7 +42,6 @@ const Mode kModes[] = {
     {"flush-to-zero", 0x1f80 | 0x8000},
     {"denormals-are-zero", 0x1f80 | 0x40},
     {"flush-to-zero, denormals-are-zero, round downward", 0x1f80 | 0x8040 | 0x2000},
-    {"invalid, divide-by-zero and overflow unmasked", 0x1f80 & ~fp_control{0x0680}},
 };
 #else
 constexpr fp_control kFlags = 0;  // FPSR, not FPCR, holds arm64's flags
@@ -78,11 +76,11 @@ bool set_mode(fp_control control) {
   const fp_control word = (read_fp_control() & ~kControlBits & ~kFlags) | control | (kFlags & 0x1);
   write_fp_control(word);
   set_x87_rounding(control);
-  return (read_fp_control() & kControlBits) == control;
+  return (read_fp_control() & control) == control;
 }
 void set_default_mode() {
-  write_fp_control((read_fp_control() & ~kControlBits & ~kFlags) | kDrawControl);
-  set_x87_rounding(kDrawControl);
+  write_fp_control(read_fp_control() & ~kControlBits & ~kFlags);
+  set_x87_rounding(0);
 }
 
 constexpr long kDraws = 20000;
@@ -171,6 +169,12 @@ TEST(FloatingPointMode, DrawsAreThoseOfRoundToNearest) {
   }
 }
 
+// f(x) in the environment of a draw's step whose result may be subnormal.
+template <double (*f)(double)>
+double as_the_draws_compute(double x) {
+  return varigen::results_flushed() ? varigen::switched_to_draw_mode<f>(x) : varigen::in_draw_mode<f>(x);
+}
+
 // The library's maths functions in the draws' environment: a subnormal's
 // logarithm, a subnormal exponential and one that rounds up to the least
 // subnormal, never to -0.
@@ -178,18 +182,16 @@ TEST(FloatingPointMode, MathsFunctionsInTheDrawsEnvironment) {
   set_default_mode();
   struct Example {
     const char* what;
-    double (*f)(double);
+    double (*f)(double);  // f in the draws' environment
     double x;
     std::uint64_t want;
   } examples[] = {
-      {"logarithm(4.9e-324)", varigen::logarithm, 4.9e-324, bits(-744.44007192138126)},
-      {"exponential(-709.5)", varigen::exponential, -709.5, 0},
-      {"exponential(-745.0)", varigen::exponential, -745.0, 1},  // 2^-1074
+      {"logarithm(4.9e-324)", as_the_draws_compute<varigen::logarithm>, 4.9e-324, bits(-744.44007192138126)},
+      {"exponential(-709.5)", as_the_draws_compute<varigen::exponential>, -709.5, 0},
+      {"exponential(-745.0)", as_the_draws_compute<varigen::exponential>, -745.0, 1},  // 2^-1074
   };
   for (Example& e : examples) {
-    double x = e.x;
-    const fp_control caller = varigen::enter_draw_mode(x);
-    const double y = varigen::leave_draw_mode(caller, e.f(x));
+    const double y = e.f(e.x);
     if (e.want == 0) {
       e.want = bits(y);
       EXPECT_GT(y, 0.0) << e.what;
@@ -200,13 +202,12 @@ TEST(FloatingPointMode, MathsFunctionsInTheDrawsEnvironment) {
     for (const Example& e : examples) {
       if (!set_mode(m.control)) break;
       const fp_control before = read_fp_control();
-      double x = e.x;
-      const fp_control caller = varigen::enter_draw_mode(x);
-      const double y = varigen::leave_draw_mode(caller, e.f(x));
+      const double y = e.f(e.x);
       const fp_control after = read_fp_control();
       set_default_mode();
       EXPECT_EQ(bits(y), e.want) << e.what << " under " << m.what << " = " << y;
-      EXPECT_EQ(after, before) << m.what;
+      EXPECT_EQ(after & kControlBits, before & kControlBits) << m.what;
+      EXPECT_EQ(after & before & kFlags, before & kFlags) << "the caller's flags kept, " << m.what;
     }
   }
 }
