@@ -4,6 +4,7 @@
 #include "varigen/generator.h"
 #include "varigen/fp_mode.h"
 #include "varigen/gamma.h"
+#include "varigen/pin.h"
 #include "varigen/maths.h"
 
 #include <cmath>
@@ -106,6 +107,7 @@ double gamma_draw(double a) {
 extern "C" {
 
 double GammaRand(double a) {
+  varigen::stay_loaded();
   return varigen::in_draw_mode<varigen::gamma_draw>(a);
 }
 
