@@ -7,7 +7,7 @@
 %! rand ("seed", 4);
 %! L = rand (400) > 0.5;
 %! C = char (97 + floor (26 * rand (300, 200)));
-%! inputs = {L, C, "abc", 'ab''c', "a", true(3, 4, 2), ["ab"; "cd"], L(:, 1), logical([]), ""};
+%! inputs = {L, C, "abc", 'ab''c', "a", true, false, true(3, 4, 2), ["ab"; "cd"], L(:, 1), logical([]), ""};
 %! counts = {{5, 5}, {[2 3]}, {300, 200}, {2^8, 2^4}, {[2 3 4]}, {int8(40), uint16(50)}, {single(200)}, ...
 %!           {[200; 3]}, {200.5, 200}, {-1, 200}, {0, 5e4}, {1, 1}, {2, 3, 0}, {200, 1, 2}};
 %! for i = 1:numel (inputs)
