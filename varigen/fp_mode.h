@@ -26,6 +26,7 @@
 // load or store of the library's state moves across them either.
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
@@ -78,9 +79,10 @@ inline void hold(T& x) {
 // downward: both together hold for round to nearest alone. 2^-1074 compares
 // equal to 0 where inputs are flushed (DAZ; FZ and FIZ on arm64; a comparison
 // takes a subnormal without the slow path that arithmetic may take). Flushing
-// of subnormal results alone (FTZ; FZ with AH on arm64) shows only where a
-// result is subnormal, which no arithmetic of the draws makes but the last
-// step of a gamma draw below 2^-1022: that step tests it (results_flushed).
+// of subnormal results alone (FTZ; FZ with AH on arm64) changes a draw only
+// where its result is subnormal, the last step of a gamma draw below 2^-1022
+// (the subnormal steps that subnormal arguments make leave their draws as they
+// are): that step tests it (results_flushed).
 inline bool mode_is_the_draws() {
   double one = 1.0, minus_one = -1.0, half_ulp = 0x1.8p-53, least = 0x1.0p-1074;
   hold(one);
@@ -107,6 +109,7 @@ template <auto draw, typename... Args>
 __attribute__((noinline)) auto switched_to_draw_mode(Args... args) {
   const fp_control caller = read_fp_control();
   write_fp_control(caller & ~kControlBits);
+  assert(mode_is_the_draws());
   (hold(args), ...);
   auto result = draw(args...);
   hold(result);

@@ -7,6 +7,7 @@
 #include "varigen/pin.h"
 #include "varigen/maths.h"
 
+#include <cassert>
 #include <cmath>
 #include <limits>
 
@@ -82,7 +83,10 @@ inline double boosted(double g, double t) {
   // Since log g <= g - 1, e^(log g + t) is 0 (its argument below -745.2, with
   // a margin for the roundings) when (g - 1) + t is: the logarithm is spared
   // for the draws that are 0, half of those at shape 0.001.
-  if ((g - 1.0) + t < kSurelyZero) return 0.0;
+  if ((g - 1.0) + t < kSurelyZero) {
+    assert(exponential(logarithm(g) + t) == 0);
+    return 0.0;
+  }
   if (results_flushed()) return switched_to_draw_mode<below_least_normal_again>(g, t);
   return below_least_normal(g, t, e, x);
 }
