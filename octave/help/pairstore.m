@@ -1,9 +1,8 @@
 ## -*- texinfo -*-
 ## @deftypefn {} {} pairstore (p, q, P, Q, z, lbfgs_end)
-## Store one pair of columns into the two history matrices of an L-BFGS
-## optimiser, in place.
+## Store one column of the two L-BFGS history matrices, in place.
 ##
-## Writes the first @code{rows (P)} elements of @code{p} into column
+## Writes the first @code{size (P, 1)} elements of @code{p} into column
 ## @code{lbfgs_end} of @code{P}, and those of @code{q} into the same column of
 ## @code{Q}, inside the caller's own arrays: nothing is copied but the one column
 ## of each, whatever the number of columns, and nothing is returned.  @code{z} is
@@ -15,7 +14,7 @@
 ##
 ## @code{P} and @code{Q} are real dense double matrices with the same number of
 ## rows; @code{p} and @code{q} are dense double arrays with at least
-## @code{rows (P)} elements; @code{lbfgs_end} is an int32 array whose first
+## @code{size (P, 1)} elements; @code{lbfgs_end} is an int32 array whose first
 ## element, between 1 and the number of columns of both, is the column (any
 ## further elements are not read).  Anything else is refused before anything is
 ## written.
