@@ -3,6 +3,8 @@
 #include "varigen/varigen.h"
 #include "varigen/generator.h"
 #include "varigen/binomial.h"
+#include "varigen/fp_mode.h"
+#include "varigen/pin.h"
 #include "varigen/maths.h"
 
 #include <cmath>
@@ -341,14 +343,18 @@ std::uint64_t binomial(std::uint64_t n, double p) {
 
 extern "C" {
 
-std::uint64_t BinoRand(std::uint64_t count, double p) { return varigen::binomial(count, p); }
+std::uint64_t BinoRand(std::uint64_t count, double p) {
+  varigen::stay_loaded();
+  return varigen::in_draw_mode<varigen::binomial>(count, p);
+}
 
 std::int32_t BinoRand32(std::int32_t count, double p) {
+  varigen::stay_loaded();
   if (count < 0) {
     (void)varigen::random_word();
     return count;
   }
-  return static_cast<std::int32_t>(varigen::binomial(static_cast<std::uint64_t>(count), p));
+  return static_cast<std::int32_t>(varigen::in_draw_mode<varigen::binomial>(static_cast<std::uint64_t>(count), p));
 }
 
 }  // extern "C"

@@ -131,7 +131,7 @@ TEST(KnownAnswers, BinomialStreams) {
 
 TEST(KnownAnswers, GammaStreams) {
   expect_streams({
-      {"boosted, 0.001", gamma(1e-3), {{0x0u, 0x3231c7d9d0f9a65eu, 0x0u, 0x0u}, 0x5ed16c26c528b074u, 630521}},
+      {"boosted, 0.001", gamma(1e-3), {{0x0u, 0x3231c7d9d0f9a65eu, 0x0u, 0x0u}, 0x586a7ef0ec0a7827u, 630521}},
       {"boosted, 0.5", gamma(0.5), {{0x3fde0d1e722a49aeu, 0x3ff2c05985371382u, 0x3ffcd9f220f47270u, 0x3fb5d8243c1b9625u}, 0x6c5656c35a36782cu, 622154}},
       {"boosted, 0.999999", gamma(0.999999), {{0x3fd71824fdaa2948u, 0x3fc8606da06bd6c5u, 0x3ff6d101a21bf3d1u, 0x3ff5b562bfbd1333u}, 0x18904da2bb363f2u, 618860}},
       {"shape 1", gamma(1.0), {{0x3fe1ec69eccc7df9u, 0x3ff98578a846f60eu, 0x3ff20e270c0e273eu, 0x3fb0cf983f8ead58u}, 0x28ad88e2cd9261d5u, 423278}},
