@@ -1,10 +1,13 @@
 // Binomial draws: inversion for means below 10, BTRD above, symmetry for
-// p > 0.5. The set-up of the last (count, p) is kept between calls.
+// p > 0.5. The set-up of the last (count, p) is kept between calls; counts
+// below 20 with a p other than the last call's draw without one, by the same
+// arithmetic and the same words.
 #include "varigen/varigen.h"
 #include "varigen/generator.h"
 #include "varigen/binomial.h"
 #include "varigen/maths.h"
 
+#include <cassert>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -46,6 +49,13 @@ struct binomial_setup {
 };
 
 binomial_setup cache{};
+
+// The arguments of the last draw made without a set-up: a second draw with
+// the same ones makes the set-up, and the draws after it use the table.
+struct {
+  std::uint64_t n;
+  double p_given;
+} last_fresh{0, 0.0};
 
 using maths_detail::power_of_two;
 
@@ -317,6 +327,106 @@ std::uint64_t binomial_inversion(inversion_setup& s, std::uint64_t n) {
   }
 }
 
+// Counts below 20 take inversion for every p: n min(p, 1 - p) <= 9.5.
+constexpr std::uint64_t kSmallCountLimit = 20;
+
+// The cumulative probabilities of a count n below kSmallCountLimit and
+// p <= 0.5, made as prepare_inversion and the extension of
+// binomial_inversion make them: q^n as power_of_q forms it, then the same
+// recurrence in the same order. Entries from reach on are beyond the point
+// where the sum stops growing, which the search never passes.
+template <unsigned n>
+struct small_inversion_table {
+  double cdf[n + 1];
+  unsigned reach;
+
+  explicit small_inversion_table(double p) {
+    static_assert(n >= 1 && n < kSmallCountLimit, "a small count");
+    const double q = 1.0 - p;
+    const double e = (1.0 - q) - p;
+    const double correction = 1.0 + static_cast<double>(n) * e / q;
+    double power = 1.0, square = q;
+    for (unsigned k = n; k != 0; k >>= 1) {
+      if (k & 1) power *= square;  // the products by 1 of power_of_q are exact
+      square *= square;
+    }
+    double pmf = power * correction;
+    const double r = p / (1.0 - p);
+    cdf[0] = pmf;
+    reach = 1;
+    bool growing = true;
+    for (unsigned k = 1; k <= n; ++k) {
+      pmf *= r * static_cast<double>(n - k + 1) * kReciprocal.of[k];
+      cdf[k] = cdf[k - 1] + pmf;
+      growing = growing && cdf[k] > cdf[k - 1];
+      reach += growing;
+    }
+  }
+
+  // The draw for the uniform u, or reach when u is beyond every entry (the
+  // uniform is drawn again); no branch on u.
+  unsigned search(double u) const {
+    unsigned x = 0;
+    for (unsigned k = 0; k <= n; ++k) x += (k < reach) & (cdf[k] <= u);
+    return x;
+  }
+};
+
+template <unsigned n>
+std::uint64_t small_inversion(double p, double u) {
+  const small_inversion_table<n> table(p);
+  for (;; u = uniform()) {
+    const unsigned x = table.search(u);
+    if (x < table.reach) return x;
+  }
+}
+
+// One trial, without a division in all but a few cases in 2^44: the exact
+// probability of 0 is q (1 + e / q) rounded, within 2^-51 of q, and that of
+// at most 1 is within 2^-48 of 1, so a uniform further than 2^-46 from q and
+// below 1 - 2^-45 is decided by q alone.
+std::uint64_t single_trial(double p) {
+  const double q = 1.0 - p;
+  const double u = uniform();
+  if (std::fabs(u - q) > 0x1.0p-46 && u < 1.0 - 0x1.0p-45) {
+    const std::uint64_t x = u >= q;
+    assert(x == small_inversion_table<1>(p).search(u));
+    return x;
+  }
+  return small_inversion<1>(p, u);
+}
+
+template <unsigned n>
+std::uint64_t small_draw(double p) {
+  return small_inversion<n>(p, uniform());
+}
+
+// A draw for a count from 1 to 19 and p <= 0.5, without a set-up: the same
+// result and the same words as inversion from a set-up made for it.
+std::uint64_t small_count_draw(std::uint64_t n, double p) {
+  switch (n) {
+    case 1: return single_trial(p);
+    case 2: return small_draw<2>(p);
+    case 3: return small_draw<3>(p);
+    case 4: return small_draw<4>(p);
+    case 5: return small_draw<5>(p);
+    case 6: return small_draw<6>(p);
+    case 7: return small_draw<7>(p);
+    case 8: return small_draw<8>(p);
+    case 9: return small_draw<9>(p);
+    case 10: return small_draw<10>(p);
+    case 11: return small_draw<11>(p);
+    case 12: return small_draw<12>(p);
+    case 13: return small_draw<13>(p);
+    case 14: return small_draw<14>(p);
+    case 15: return small_draw<15>(p);
+    case 16: return small_draw<16>(p);
+    case 17: return small_draw<17>(p);
+    case 18: return small_draw<18>(p);
+    default: assert(n == 19); return small_draw<19>(p);
+  }
+}
+
 // One word used by a call whose result is certain.
 inline void skip_word() { (void)random_word(); }
 
@@ -331,7 +441,15 @@ std::uint64_t binomial(std::uint64_t n, double p) {
     skip_word();
     return n;
   }
-  if (!cache.valid || cache.n != n || cache.p_given != p) prepare(n, p);
+  if (!cache.valid || cache.n != n || cache.p_given != p) {
+    if (n < kSmallCountLimit && (last_fresh.n != n || last_fresh.p_given != p)) {
+      last_fresh.n = n;
+      last_fresh.p_given = p;
+      if (p > 0.5) return n - small_count_draw(n, 1.0 - p);
+      return small_count_draw(n, p);
+    }
+    prepare(n, p);
+  }
   const std::uint64_t x =
       cache.use_btrd ? binomial_btrd(cache.btrd, n, cache.p) : binomial_inversion(cache.inv, n);
   return cache.flipped ? n - x : x;
