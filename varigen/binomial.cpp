@@ -7,11 +7,13 @@
 #include "varigen/binomial.h"
 #include "varigen/maths.h"
 
+#include <array>
 #include <cassert>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 namespace varigen {
 
@@ -385,7 +387,7 @@ std::uint64_t small_inversion(double p, double u) {
 // probability of 0 is q (1 + e / q) rounded, within 2^-51 of q, and that of
 // at most 1 is within 2^-48 of 1, so a uniform further than 2^-46 from q and
 // below 1 - 2^-45 is decided by q alone.
-std::uint64_t single_trial(double p) {
+__attribute__((noinline)) std::uint64_t single_trial(double p) {
   const double q = 1.0 - p;
   const double u = uniform();
   if (std::fabs(u - q) > 0x1.0p-46 && u < 1.0 - 0x1.0p-45) {
@@ -396,35 +398,29 @@ std::uint64_t single_trial(double p) {
   return small_inversion<1>(p, u);
 }
 
+// Each count its own function, with a frame of its own size.
 template <unsigned n>
-std::uint64_t small_draw(double p) {
+__attribute__((noinline)) std::uint64_t small_draw(double p) {
   return small_inversion<n>(p, uniform());
 }
 
 // A draw for a count from 1 to 19 and p <= 0.5, without a set-up: the same
 // result and the same words as inversion from a set-up made for it.
-std::uint64_t small_count_draw(std::uint64_t n, double p) {
-  switch (n) {
-    case 1: return single_trial(p);
-    case 2: return small_draw<2>(p);
-    case 3: return small_draw<3>(p);
-    case 4: return small_draw<4>(p);
-    case 5: return small_draw<5>(p);
-    case 6: return small_draw<6>(p);
-    case 7: return small_draw<7>(p);
-    case 8: return small_draw<8>(p);
-    case 9: return small_draw<9>(p);
-    case 10: return small_draw<10>(p);
-    case 11: return small_draw<11>(p);
-    case 12: return small_draw<12>(p);
-    case 13: return small_draw<13>(p);
-    case 14: return small_draw<14>(p);
-    case 15: return small_draw<15>(p);
-    case 16: return small_draw<16>(p);
-    case 17: return small_draw<17>(p);
-    case 18: return small_draw<18>(p);
-    default: assert(n == 19); return small_draw<19>(p);
-  }
+using small_count_draw = std::uint64_t (*)(double p);
+template <unsigned... n>
+constexpr std::array<small_count_draw, kSmallCountLimit> small_count_draws(std::integer_sequence<unsigned, n...>) {
+  return {nullptr, single_trial, small_draw<n + 2>...};
+}
+constexpr std::array<small_count_draw, kSmallCountLimit> kSmallCountDraw =
+    small_count_draws(std::make_integer_sequence<unsigned, kSmallCountLimit - 2>());
+
+// The set-up of the last (count, p), made when it is for other arguments, and
+// a draw from it.
+__attribute__((noinline)) std::uint64_t draw_with_setup(std::uint64_t n, double p) {
+  if (!cache.valid || cache.n != n || cache.p_given != p) prepare(n, p);
+  const std::uint64_t x =
+      cache.use_btrd ? binomial_btrd(cache.btrd, n, cache.p) : binomial_inversion(cache.inv, n);
+  return cache.flipped ? n - x : x;
 }
 
 // One word used by a call whose result is certain.
@@ -441,18 +437,19 @@ std::uint64_t binomial(std::uint64_t n, double p) {
     skip_word();
     return n;
   }
-  if (!cache.valid || cache.n != n || cache.p_given != p) {
-    if (n < kSmallCountLimit && (last_fresh.n != n || last_fresh.p_given != p)) {
-      last_fresh.n = n;
-      last_fresh.p_given = p;
-      if (p > 0.5) return n - small_count_draw(n, 1.0 - p);
-      return small_count_draw(n, p);
-    }
-    prepare(n, p);
+  const bool kept = cache.valid && cache.n == n && cache.p_given == p;
+  if (!kept && n < kSmallCountLimit && (last_fresh.n != n || last_fresh.p_given != p)) {
+    last_fresh.n = n;
+    last_fresh.p_given = p;
+    // The mirror for p > 0.5 without a branch, which p drawn afresh would
+    // mispredict: 1 - p (exact) is below p exactly when p > 0.5, and the
+    // draw x becomes n - x = (x ^ ~0) + n + 1.
+    const std::uint64_t mirror = 0 - static_cast<std::uint64_t>(p > 0.5);
+    const double p_mirror = 1.0 - p;
+    const double p_low = p_mirror < p ? p_mirror : p;
+    return (kSmallCountDraw[n](p_low) ^ mirror) + ((n + 1) & mirror);
   }
-  const std::uint64_t x =
-      cache.use_btrd ? binomial_btrd(cache.btrd, n, cache.p) : binomial_inversion(cache.inv, n);
-  return cache.flipped ? n - x : x;
+  return draw_with_setup(n, p);
 }
 
 }  // namespace varigen
