@@ -3,7 +3,7 @@
 # out-dir: build/), an Octave package made from the tree's current sources.
 #
 #   DESCRIPTION COPYING INDEX NEWS   from package/ (DESCRIPTION dated here, NEWS
-#                                    followed by the README's stream notes)
+#                                    followed by the stream notes of docs/streams.md)
 #   inst/<command>.m                 the help text of every command, followed by
 #                                    the %! tests of tests/octave/test_<command>.m
 #                                    and, as %!function blocks, the test helpers
@@ -33,9 +33,9 @@ cp "$here/COPYING" "$here/INDEX" "$pkg/"
 
 # NEWS (`news numerictoolbox`) ends with the notes of every stream change, the
 # list between <!-- streams --> and <!-- /streams --> in the README.
-streams=$(sed -n '/^<!-- streams -->$/,/^<!-- \/streams -->$/p' "$root/README.md" | sed '1d;$d')
+streams=$(sed -n '/^<!-- streams -->$/,/^<!-- \/streams -->$/p' "$root/docs/streams.md" | sed '1d;$d')
 if [ -z "$streams" ]; then
-  echo "make_package: README.md has no stream notes between <!-- streams --> and <!-- /streams -->" >&2
+  echo "make_package: docs/streams.md has no stream notes between <!-- streams --> and <!-- /streams -->" >&2
   exit 1
 fi
 {
@@ -109,10 +109,10 @@ cp "$root/octave/demo.m" "$pkg/inst/tour/tour.m"
 cp -R "$root/octave/demo" "$pkg/inst/tour/"
 
 # Every source folder of the tree (new ones come along by themselves), but not
-# the tests, benchmarks, build outputs or the developer's Makefile.
+# the tests, benchmarks, documents, build outputs or the developer's Makefile.
 for entry in "$root"/*; do
   case "$(basename "$entry")" in
-    build|tests|bench|Makefile|README.md) continue ;;
+    build|tests|bench|docs|Makefile|README.md) continue ;;
   esac
   cp -R "$entry" "$pkg/src/"
 done

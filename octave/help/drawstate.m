@@ -24,6 +24,6 @@
 ## The same seed and the same calls give the same draws in every release of
 ## the toolbox, unless its NEWS says that a stream changed, and why: in
 ## Octave, @code{news numerictoolbox} once the package is installed (in the
-## sources, the README).
+## sources, docs/streams.md).
 ## @seealso{successdraw, urncounts, shapedraw}
 ## @end deftypefn

@@ -49,12 +49,12 @@ in_octave "load, call, help" "
   addpath ('$root/tests/package');
   smoke_commands ('$folder', '$root/package/INDEX');"
 
-# news shows the package's NEWS: every stream note of the README is in it.
+# news shows the package's NEWS: every stream note of docs/streams.md is in it.
 in_octave "news" "news ('$name')" > "$work/news.txt"
-notes=$(sed -n '/^<!-- streams -->$/,/^<!-- \/streams -->$/p' "$root/README.md" | grep -c '^- ' || true)
+notes=$(sed -n '/^<!-- streams -->$/,/^<!-- \/streams -->$/p' "$root/docs/streams.md" | grep -c '^- ' || true)
 shown=$(grep -c '^    - ' "$work/news.txt" || true)
 if [ "$notes" = 0 ] || [ "$shown" != "$notes" ]; then
-  cat "$work/news.txt"; echo "pkg_route: news $name shows $shown of the README's $notes stream notes"; exit 1
+  cat "$work/news.txt"; echo "pkg_route: news $name shows $shown of the $notes stream notes of docs/streams.md"; exit 1
 fi
 
 # pkg test: every .m file of the package carries tests, and they all pass.
