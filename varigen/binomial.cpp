@@ -386,8 +386,11 @@ std::uint64_t small_inversion(double p, double u) {
 // One trial, without a division in all but a few cases in 2^44: the exact
 // probability of 0 is q (1 + e / q) rounded, within 2^-51 of q, and that of
 // at most 1 is within 2^-48 of 1, so a uniform further than 2^-46 from q and
-// below 1 - 2^-45 is decided by q alone.
-__attribute__((noinline)) std::uint64_t single_trial(double p) {
+// below 1 - 2^-45 is decided by q alone. Inline: the draw around it is a few
+// instructions.
+__attribute__((noinline)) std::uint64_t single_trial_exactly(double p, double u) { return small_inversion<1>(p, u); }
+
+inline std::uint64_t single_trial(double p) {
   const double q = 1.0 - p;
   const double u = uniform();
   if (std::fabs(u - q) > 0x1.0p-46 && u < 1.0 - 0x1.0p-45) {
@@ -395,7 +398,7 @@ __attribute__((noinline)) std::uint64_t single_trial(double p) {
     assert(x == small_inversion_table<1>(p).search(u));
     return x;
   }
-  return small_inversion<1>(p, u);
+  return single_trial_exactly(p, u);
 }
 
 // Each count its own function, with a frame of its own size.
@@ -404,24 +407,15 @@ __attribute__((noinline)) std::uint64_t small_draw(double p) {
   return small_inversion<n>(p, uniform());
 }
 
-// A draw for a count from 1 to 19 and p <= 0.5, without a set-up: the same
+// A draw for a count from 2 to 19 and p <= 0.5, without a set-up: the same
 // result and the same words as inversion from a set-up made for it.
 using small_count_draw = std::uint64_t (*)(double p);
 template <unsigned... n>
 constexpr std::array<small_count_draw, kSmallCountLimit> small_count_draws(std::integer_sequence<unsigned, n...>) {
-  return {nullptr, single_trial, small_draw<n + 2>...};
+  return {nullptr, nullptr, small_draw<n + 2>...};  // one trial: single_trial
 }
 constexpr std::array<small_count_draw, kSmallCountLimit> kSmallCountDraw =
     small_count_draws(std::make_integer_sequence<unsigned, kSmallCountLimit - 2>());
-
-// The set-up of the last (count, p), made when it is for other arguments, and
-// a draw from it.
-__attribute__((noinline)) std::uint64_t draw_with_setup(std::uint64_t n, double p) {
-  if (!cache.valid || cache.n != n || cache.p_given != p) prepare(n, p);
-  const std::uint64_t x =
-      cache.use_btrd ? binomial_btrd(cache.btrd, n, cache.p) : binomial_inversion(cache.inv, n);
-  return cache.flipped ? n - x : x;
-}
 
 // One word used by a call whose result is certain.
 inline void skip_word() { (void)random_word(); }
@@ -437,19 +431,27 @@ std::uint64_t binomial(std::uint64_t n, double p) {
     skip_word();
     return n;
   }
-  const bool kept = cache.valid && cache.n == n && cache.p_given == p;
-  if (!kept && n < kSmallCountLimit && (last_fresh.n != n || last_fresh.p_given != p)) {
-    last_fresh.n = n;
-    last_fresh.p_given = p;
-    // The mirror for p > 0.5 without a branch, which p drawn afresh would
-    // mispredict: 1 - p (exact) is below p exactly when p > 0.5, and the
-    // draw x becomes n - x = (x ^ ~0) + n + 1.
-    const std::uint64_t mirror = 0 - static_cast<std::uint64_t>(p > 0.5);
-    const double p_mirror = 1.0 - p;
-    const double p_low = p_mirror < p ? p_mirror : p;
-    return (kSmallCountDraw[n](p_low) ^ mirror) + ((n + 1) & mirror);
+  if (!cache.valid || cache.n != n || cache.p_given != p) {
+    // A small count with arguments other than the last call's draws without
+    // a set-up; the same arguments again make one (the draws are the same
+    // either way: the set-up saves work on repeated arguments).
+    if (n < kSmallCountLimit && (last_fresh.n != n || last_fresh.p_given != p)) {
+      last_fresh.n = n;
+      last_fresh.p_given = p;
+      // The mirror for p > 0.5 without a branch, which p drawn afresh would
+      // mispredict: 1 - p (exact) is below p exactly when p > 0.5, and the
+      // draw x becomes n - x = (x ^ ~0) + n + 1.
+      const std::uint64_t mirror = 0 - static_cast<std::uint64_t>(p > 0.5);
+      const double p_mirror = 1.0 - p;
+      const double p_low = p_mirror < p ? p_mirror : p;
+      const std::uint64_t x = n == 1 ? single_trial(p_low) : kSmallCountDraw[n](p_low);
+      return (x ^ mirror) + ((n + 1) & mirror);
+    }
+    prepare(n, p);
   }
-  return draw_with_setup(n, p);
+  const std::uint64_t x =
+      cache.use_btrd ? binomial_btrd(cache.btrd, n, cache.p) : binomial_inversion(cache.inv, n);
+  return cache.flipped ? n - x : x;
 }
 
 }  // namespace varigen
