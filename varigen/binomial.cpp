@@ -337,12 +337,18 @@ constexpr std::uint64_t kSmallCountLimit = 20;
 // binomial_inversion make them: q^n as power_of_q forms it, then the same
 // recurrence in the same order. Entries from reach on are beyond the point
 // where the sum stops growing, which the search never passes.
+constexpr unsigned kEntriesPerStep = 4;  // made between two looks at the uniform
+
 template <unsigned n>
 struct small_inversion_table {
   double cdf[n + 1];
   unsigned reach;
 
-  explicit small_inversion_table(double p) {
+  // Makes the entries in order, kEntriesPerStep at a time, and stops early
+  // with the draw for u in *x when u is below the last entry made while the
+  // sum still grows: the entries after it are above u and change nothing.
+  // True when stopped so; otherwise every entry is made. u = 2 makes them all.
+  bool fill(double p, double u, unsigned* x) {
     static_assert(n >= 1 && n < kSmallCountLimit, "a small count");
     const double q = 1.0 - p;
     const double e = (1.0 - q) - p;
@@ -362,7 +368,14 @@ struct small_inversion_table {
       cdf[k] = cdf[k - 1] + pmf;
       growing = growing && cdf[k] > cdf[k - 1];
       reach += growing;
+      if (k % kEntriesPerStep == kEntriesPerStep - 1 && k < n && growing && u < cdf[k]) {
+        unsigned below = 0;
+        for (unsigned j = 0; j < k; ++j) below += cdf[j] <= u;
+        *x = below;
+        return true;
+      }
     }
+    return false;
   }
 
   // The draw for the uniform u, or reach when u is beyond every entry (the
@@ -376,9 +389,11 @@ struct small_inversion_table {
 
 template <unsigned n>
 std::uint64_t small_inversion(double p, double u) {
-  const small_inversion_table<n> table(p);
+  small_inversion_table<n> table;
+  unsigned x;
+  if (table.fill(p, u, &x)) return x;
   for (;; u = uniform()) {
-    const unsigned x = table.search(u);
+    x = table.search(u);
     if (x < table.reach) return x;
   }
 }
@@ -390,12 +405,20 @@ std::uint64_t small_inversion(double p, double u) {
 // instructions.
 __attribute__((noinline)) std::uint64_t single_trial_exactly(double p, double u) { return small_inversion<1>(p, u); }
 
+template <unsigned n>
+small_inversion_table<n> whole_table(double p) {
+  small_inversion_table<n> table;
+  unsigned x;
+  (void)table.fill(p, 2.0, &x);
+  return table;
+}
+
 inline std::uint64_t single_trial(double p) {
   const double q = 1.0 - p;
   const double u = uniform();
   if (std::fabs(u - q) > 0x1.0p-46 && u < 1.0 - 0x1.0p-45) {
     const std::uint64_t x = u >= q;
-    assert(x == small_inversion_table<1>(p).search(u));
+    assert(x == whole_table<1>(p).search(u));
     return x;
   }
   return single_trial_exactly(p, u);
