@@ -332,13 +332,13 @@ std::uint64_t binomial_inversion(inversion_setup& s, std::uint64_t n) {
 // Counts below 20 take inversion for every p: n min(p, 1 - p) <= 9.5.
 constexpr std::uint64_t kSmallCountLimit = 20;
 
+constexpr unsigned kEntriesPerStep = 4;  // probabilities made between two looks at the uniform
+
 // The cumulative probabilities of a count n below kSmallCountLimit and
 // p <= 0.5, made as prepare_inversion and the extension of
 // binomial_inversion make them: q^n as power_of_q forms it, then the same
 // recurrence in the same order. Entries from reach on are beyond the point
 // where the sum stops growing, which the search never passes.
-constexpr unsigned kEntriesPerStep = 4;  // made between two looks at the uniform
-
 template <unsigned n>
 struct small_inversion_table {
   double cdf[n + 1];
@@ -350,6 +350,7 @@ struct small_inversion_table {
   // True when stopped so; otherwise every entry is made. u = 2 makes them all.
   bool fill(double p, double u, unsigned* x) {
     static_assert(n >= 1 && n < kSmallCountLimit, "a small count");
+    assert(p > 0 && p <= 0.5);
     const double q = 1.0 - p;
     const double e = (1.0 - q) - p;
     const double correction = 1.0 + static_cast<double>(n) * e / q;
