@@ -7,6 +7,8 @@
 #   make test-aarch64  the aarch64 build and its suites alone
 #   make bench   build, then the side-by-side benchmarks
 #   make package the Octave package build/numerictoolbox-<version>.tar.gz, for `pkg install`
+#   make release the archive for MATLAB users, build/numerictoolbox-<version>-matlab.zip: every
+#                platform's modules (Linux, Windows, macOS x86-64 and arm64), help, demo and test
 #   make install a release build, then install the Octave modules (stripped) and help texts in
 #                one folder, $(PREFIX)/lib/numerictoolbox (PREFIX or CMAKE_INSTALL_PREFIX, default /usr/local)
 #   make matlab-root DIR=<folder> RELEASE=<name>   a stand-in MATLAB installation for the matlab preset
@@ -122,14 +124,19 @@ test-distros:
 	@bash tests/distros/test_distros.sh $(SUITES)
 
 demo: build
-	$(OCTAVE) --eval "addpath(fullfile(pwd, 'build', 'octave')); run(fullfile(pwd, 'octave', 'demo.m'))"
+	$(OCTAVE) --eval "addpath(fullfile(pwd, 'build', 'octave')); numerictoolbox_demo"
 
 bench: deps-dev build
 	bash bench/run_all.sh
 
-.PHONY: package install
+.PHONY: package install release
 package:
 	sh package/make_package.sh build
+
+# Release builds of their own below build/release, one per platform; the zip
+# has the same bytes from any clone of the same commit.
+release: deps-dev
+	sh package/release_matlab.sh build
 
 # A release build of its own, installed stripped; the tests keep the debug build.
 PREFIX ?= $(or $(CMAKE_INSTALL_PREFIX),/usr/local)

@@ -48,8 +48,8 @@ function(toolbox_module command)
   _toolbox_common(${t})
   target_compile_definitions(${t} PRIVATE TOOLBOX_HOST_STANDIN TOOLBOX_API_SECOND=${M_API_SECOND} ${M_DEFINES})
   set_target_properties(${t} PROPERTIES LIBRARY_OUTPUT_DIRECTORY "${TOOLBOX_MATLAB_DIR}")
-  if(NOT APPLE)
-    set_target_properties(${t} PROPERTIES BUILD_RPATH "${_toolbox_origin}" INSTALL_RPATH "${_toolbox_origin}")
+  if(NOT APPLE)  # its own folder alone, for libvarigen: the host's libraries are MATLAB's to find
+    set_target_properties(${t} PROPERTIES BUILD_WITH_INSTALL_RPATH ON INSTALL_RPATH "${_toolbox_origin}")
   elseif(M_VARIGEN)  # the one run path a macOS module names: its own folder, for libvarigen
     set_target_properties(${t} PROPERTIES SKIP_BUILD_RPATH ON)
     target_link_options(${t} PRIVATE "-Wl,-rpath,${_toolbox_origin}")

@@ -15,8 +15,9 @@
 #
 # Targets: <command>_standin (<out>/standin/<command>.mexa64), <command>_octave
 # (<out>/octave/<command>.mex) and, with LINUX32, <command>_linux
-# (<out>/linux/<command>.mexa64). octave/help/<command>.m is copied beside the
-# Octave module, whenever it changes, so that `help <command>` answers.
+# (<out>/linux/<command>.mexa64). octave/help/<command>.m, with its tests, is
+# written beside the Octave module whenever it changes, so that `help <command>`
+# and `test <command>` answer.
 
 set(TOOLBOX_STANDIN_DIR "${TOOLBOX_OUT_DIR}/standin")
 set(TOOLBOX_OCTAVE_DIR  "${TOOLBOX_OUT_DIR}/octave")
@@ -76,14 +77,18 @@ macro(_toolbox_module_arguments out)
   endif()
 endmacro()
 
-# Copies the host-level file source (a help text, xtilecopy.m) beside the
-# Octave modules whenever it changes, not only when a module relinks; building
-# the module target brings its copy up to date.
+# Puts the host-level file source (a help text, xtilecopy.m, the demo, the
+# script-based test) beside the Octave modules, followed by its tests from
+# tests/octave (package/with_tests.sh), so that `test <name>` finds them there;
+# again whenever the file or a test changes, not only when a module relinks.
+# Building the target brings the file up to date.
+file(GLOB TOOLBOX_OCTAVE_TEST_FILES CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tests/octave/*.m")
 function(toolbox_octave_file target source)
   get_filename_component(name "${source}" NAME)
   set(copy "${TOOLBOX_OCTAVE_DIR}/${name}")
-  add_custom_command(OUTPUT "${copy}" COMMAND ${CMAKE_COMMAND} -E copy "${source}" "${copy}"
-                     DEPENDS "${source}" COMMENT "Copying ${name} beside the Octave modules")
+  add_custom_command(OUTPUT "${copy}" COMMAND sh "${CMAKE_SOURCE_DIR}/package/with_tests.sh" "${source}" "${copy}"
+                     DEPENDS "${source}" "${CMAKE_SOURCE_DIR}/package/with_tests.sh" ${TOOLBOX_OCTAVE_TEST_FILES}
+                     COMMENT "Writing ${name} and its tests beside the Octave modules")
   string(MAKE_C_IDENTIFIER "${target}_${name}" copy_target)
   add_custom_target(${copy_target} DEPENDS "${copy}")
   add_dependencies(${target} ${copy_target})

@@ -17,12 +17,14 @@ set(CMAKE_RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/bin")
 set(TOOLBOX_STANDIN_DIR "${TOOLBOX_WIN64_DIR}")
 set(TOOLBOX_HOST_DIR "${CMAKE_RUNTIME_OUTPUT_DIRECTORY}")
 
-# An import library from each .def file, made when CMake configures.
+# An import library from each .def file, made when CMake configures. dlltool
+# names the library's symbols after the output's path, which is given from
+# its own folder, so that no path of the tree comes into the images.
 function(_toolbox_import_library name)
   set(def "${TOOLBOX_WIN64_DEFS}/${name}.def")
   set(lib "${TOOLBOX_WIN64_IMPORTS}/${name}.a")
-  execute_process(COMMAND "${TOOLBOX_WIN64_DLLTOOL}" --input-def "${def}" --output-lib "${lib}"
-                  RESULT_VARIABLE failed)
+  execute_process(COMMAND "${TOOLBOX_WIN64_DLLTOOL}" --input-def "${def}" --output-lib "${name}.a"
+                  WORKING_DIRECTORY "${TOOLBOX_WIN64_IMPORTS}" RESULT_VARIABLE failed)
   if(failed)
     message(FATAL_ERROR "dlltool could not make an import library of ${def}")
   endif()
@@ -62,12 +64,32 @@ endforeach()
 include_directories(SYSTEM "${_toolbox_win64_headers}")
 set(Boost_INCLUDE_DIR "${_toolbox_win64_headers}" CACHE PATH "Boost's headers, for the Windows build" FORCE)
 
+# The modules and libvarigen are called on one thread by contract, so their
+# first-call values (the processor's features) need no locked guard: the
+# guard's runtime routines would link in libstdc++'s exception pool and
+# winpthreads, whose set-up then runs at load. With plain guards, nothing but
+# the C runtime's own start-up runs when a file is loaded.
+set(TOOLBOX_WIN64_ONE_THREAD -fno-threadsafe-statics)
+
+# Each DLL of the release its own preferred address, from its name alone (ld
+# would derive one from the output's path, which differs from tree to tree):
+# 1 MiB apart, from 0x300000000 on, above the first 4 GiB as for any 64-bit
+# DLL. Windows moves a DLL whose address is taken; the name only spreads them.
+function(_toolbox_win64_image_base target name)
+  string(SHA256 hash "${name}")
+  string(SUBSTRING "${hash}" 0 3 slot)
+  math(EXPR base "0x300000000 + 0x${slot} * 0x100000" OUTPUT_FORMAT HEXADECIMAL)
+  target_link_options(${target} PRIVATE "-Wl,--image-base=${base}")
+endfunction()
+
 # libvarigen.dll beside the modules, exporting what its .def lists; its import
 # library is the one the build makes with it.
 function(_toolbox_win64_varigen)
   if(TARGET varigen)
     set_target_properties(varigen PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${TOOLBOX_WIN64_DIR}")
     target_link_options(varigen PRIVATE "${TOOLBOX_WIN64_DEFS}/libvarigen.def")
+    target_compile_options(varigen PRIVATE ${TOOLBOX_WIN64_ONE_THREAD})
+    _toolbox_win64_image_base(varigen libvarigen)
   endif()
 endfunction()
 cmake_language(DEFER DIRECTORY "${CMAKE_SOURCE_DIR}" CALL _toolbox_win64_varigen)
@@ -79,12 +101,14 @@ function(toolbox_module command)
   _toolbox_common(${t})
   # The host interface of the 64-bit forms, which the stand-in flavour shares.
   target_compile_definitions(${t} PRIVATE TOOLBOX_HOST_STANDIN TOOLBOX_API_SECOND=${M_API_SECOND} ${M_DEFINES})
+  target_compile_options(${t} PRIVATE ${TOOLBOX_WIN64_ONE_THREAD})
   target_link_libraries(${t} PRIVATE "${TOOLBOX_IMPORT_libmx}" "${TOOLBOX_IMPORT_libmex}" ${M_LIBS} ${M_STANDIN_LIBS})
   if(M_VARIGEN)
     target_link_libraries(${t} PRIVATE "${TOOLBOX_IMPORT_libvarigen}")
     add_dependencies(${t} varigen)
   endif()
   target_link_options(${t} PRIVATE "${TOOLBOX_WIN64_DEFS}/module.def" -Wl,--no-undefined)
+  _toolbox_win64_image_base(${t} ${command}${M_TARGET_SUFFIX})
   set_target_properties(${t} PROPERTIES OUTPUT_NAME ${command} SUFFIX ".mexw64"
                         LIBRARY_OUTPUT_DIRECTORY "${TOOLBOX_WIN64_DIR}"
                         LINK_DEPENDS "${TOOLBOX_WIN64_DEFS}/module.def")

@@ -366,11 +366,13 @@ inline mxArray* create_double_matrix(mwSize m, mwSize n, mxComplexity c) {
 
 // Logical and character arrays, which Octave keeps one byte an element (a
 // module asking for a character array's data gets a copy of two bytes an
-// element): the storage of a full one that wraps an Octave value, or null.
+// element): the storage of a full one that wraps an Octave value, a logical
+// scalar (held apart from logical matrices) included, or null.
 inline const void* byte_storage(const mxArray* a) {
   if (!a->is_octave_value()) return nullptr;
   const octave_value& v = mxArray::as_octave_value(a);
-  if (v.issparse() || !(v.is_bool_matrix() || v.is_char_matrix() || v.is_string())) return nullptr;
+  if (v.issparse() || !(v.is_bool_matrix() || v.is_bool_scalar() || v.is_char_matrix() || v.is_string()))
+    return nullptr;
   return v.mex_get_data();
 }
 
@@ -422,12 +424,16 @@ bool some_imaginary_part(const void* pairs, std::uint64_t n) {
   return false;
 }
 
-inline const void* interleaved_storage(const mxArray* a) {
+//
+// With zeros_too, an array whose imaginary parts are all zero gives its
+// storage as well, for a command whose result keeps the argument's complexity
+// (it is then made as an Octave value, which stays complex).
+inline const void* interleaved_storage(const mxArray* a, bool zeros_too = false) {
   if (!a->is_octave_value() || !a->is_complex() || a->is_sparse()) return nullptr;
   const mxClassID cls = a->get_class_id();
   if (cls != mxDOUBLE_CLASS && cls != mxSINGLE_CLASS) return nullptr;
   const void* pairs = mxArray::as_octave_value(a).mex_get_data(cls, mxCOMPLEX);
-  if (!pairs) return nullptr;
+  if (!pairs || zeros_too) return pairs;
   const std::uint64_t n = static_cast<std::uint64_t>(a->get_number_of_elements());
   const bool kept = cls == mxDOUBLE_CLASS ? some_imaginary_part<double>(pairs, n) : some_imaginary_part<float>(pairs, n);
   return kept ? pairs : nullptr;

@@ -5,6 +5,7 @@
 #include "gateway/uninit.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -93,6 +94,25 @@ Storage storage_of(const mxArray* a) {
   }
   st.element_bytes = static_cast<std::uint64_t>(mxGetElementSize(a));
   return st;
+}
+
+Storage storage_keeping_complexity(const mxArray* a) {
+#if defined(TOOLBOX_HOST_OCTAVE)
+  if (mxIsComplex(a)) {
+    const std::uint64_t e = static_cast<std::uint64_t>(mxGetElementSize(a));
+    Storage st{{toolbox_octave::interleaved_storage(a, true), nullptr}, 2 * e, 1, true};
+    if (st.part[0]) return st;
+    const std::uint64_t n = static_cast<std::uint64_t>(mxGetNumberOfElements(a));
+    const unsigned char* parts[2] = {static_cast<const unsigned char*>(mxGetData(a)),
+                                     static_cast<const unsigned char*>(mxGetImagData(a))};
+    unsigned char* pairs = static_cast<unsigned char*>(mxMalloc(n * 2 * e));
+    for (std::uint64_t k = 0; k < n; ++k)
+      for (int p = 0; p < 2; ++p) std::memcpy(pairs + (2 * k + p) * e, parts[p] + k * e, e);
+    st.part[0] = pairs;
+    return st;
+  }
+#endif
+  return storage_of(a);
 }
 
 mxArray* create_numeric_like(mwSize ndim, const mwSize* dims, mxClassID classid, const Storage& like,

@@ -51,6 +51,12 @@ struct Storage {
 // asked for before it.
 Storage storage_of(const mxArray* a);
 
+// storage_of for a command whose result is complex exactly when a is: in
+// Octave a complex a is laid out interleaved even when its imaginary parts
+// are all zero (its own storage, or, where Octave keeps none of that layout,
+// pairs in scratch memory that the host frees when the call ends).
+Storage storage_keeping_complexity(const mxArray* a);
+
 // An uncleared numeric array as mxCreateNumericArrayE makes it, complex when
 // `like` is, whose storage is laid out as `like`'s; made[0..like.parts-1]
 // receive its parts, which the caller writes in full.

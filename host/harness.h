@@ -10,6 +10,7 @@
 
 #include <complex>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -147,12 +148,16 @@ std::string refusal_mismatch(const Module& module, int nlhs, const std::vector<c
                              const std::string& message);
 
 #if defined(TOOLBOX_STANDIN_DIR)
-// The stand-in module of a command, as the build puts it.
+// The stand-in module of a command, as the build puts it, or from the folder
+// that TOOLBOX_MODULE_DIR names (the files of a release, checked with the
+// same suites).
 inline std::string module_path(const std::string& command) {
+  const char* dir = std::getenv("TOOLBOX_MODULE_DIR");
+  const std::string folder = dir && *dir ? dir : TOOLBOX_STANDIN_DIR;
 #if defined(_WIN32)
-  return std::string(TOOLBOX_STANDIN_DIR) + "/" + command + ".mexw64";
+  return folder + "/" + command + ".mexw64";
 #else
-  return std::string(TOOLBOX_STANDIN_DIR) + "/" + command + ".mexa64";
+  return folder + "/" + command + ".mexa64";
 #endif
 }
 #endif

@@ -8,10 +8,10 @@
 #                                    the %! tests of tests/octave/test_<command>.m
 #                                    and, as %!function blocks, the test helpers
 #                                    they call, so that `test <command>` runs them
+#                                    (with_tests.sh)
 #   inst/xtilecopy.m                 the host-level side of tilecopy, with its tests
-#   inst/<name>_demo.m, inst/tour/   the demo (octave/demo.m as tour.m, so as not to
-#                                    shadow Octave's demo, and octave/demo/), each
-#                                    part with a smoke test of its own
+#   inst/numerictoolbox_demo.m       the tour, with a smoke test of each part
+#   inst/numerictoolbox_test.m       the script-based test, with a test that runs it
 #   src/                             the sources the modules are built from and a
 #                                    Makefile that builds them with their CMake rules
 set -eu
@@ -47,51 +47,9 @@ fi
   printf '%s\n' "$streams" | sed 's/^/    /'
 } > "$pkg/NEWS"
 
-# The test helpers of tests/octave as %!function blocks: every function of the
-# file, its header comments dropped. Each function must close with endfunction.
-as_test_functions() {
-  awk '/^function[ (\[]/ { inside = 1 }
-       inside { print "%!" $0 }
-       /^endfunction/ { inside = 0 }
-       END { if (inside) { print "make_package: " FILENAME ": a function without endfunction" > "/dev/stderr"; exit 1 } }' "$1"
-}
-
-# The helpers that the %! lines in $1 call, and those that they call in turn.
-helpers_of() {
-  found=""
-  text=$(grep '^%!' "$1" || true)
-  changed=1
-  while [ $changed = 1 ]; do
-    changed=0
-    for helper in "$root"/tests/octave/*.m; do
-      base=$(basename "$helper" .m)
-      case "$base" in test_*|run_tests) continue ;; esac
-      case " $found " in *" $base "*) continue ;; esac
-      if printf '%s\n' "$text" | grep -qw "$base"; then
-        found="$found $base"
-        text="$text
-$(cat "$helper")"
-        changed=1
-      fi
-    done
-  done
-  echo $found
-}
-
-# inst/<name>.m: the file $1 followed by the %! tests of tests/octave/test_<name>.m.
+# inst/<name>.m: the host-level file $1 followed by its tests (with_tests.sh).
 with_tests() {
-  base=$(basename "$1" .m)
-  tests="$root/tests/octave/test_$base.m"
-  {
-    cat "$1"
-    if [ -f "$tests" ]; then
-      echo
-      for helper in $(helpers_of "$tests"); do
-        as_test_functions "$root/tests/octave/$helper.m"
-      done
-      grep '^%!' "$tests"
-    fi
-  } > "$pkg/inst/$base.m"
+  sh "$here/with_tests.sh" "$1" "$pkg/inst/$(basename "$1")"
 }
 
 for help in "$root"/octave/help/*.m; do
@@ -102,11 +60,9 @@ for help in "$root"/octave/help/*.m; do
   fi
   with_tests "$help"
 done
-with_tests "$root/octave/xtilecopy.m"
-cp "$here/${name}_demo.m" "$pkg/inst/"
-mkdir -p "$pkg/inst/tour"
-cp "$root/octave/demo.m" "$pkg/inst/tour/tour.m"
-cp -R "$root/octave/demo" "$pkg/inst/tour/"
+for file in xtilecopy numerictoolbox_demo numerictoolbox_test; do
+  with_tests "$root/octave/$file.m"
+done
 
 # Every source folder of the tree (new ones come along by themselves), but not
 # the tests, benchmarks, documents, build outputs or the developer's Makefile.

@@ -19,7 +19,9 @@ set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
 # the host's DLLs and the system's is needed where it runs.
 # A DLL that exports all its names (the stand-in host's) exports none of the
 # runtime's.
-set(_toolbox_static "-static-libgcc -static-libstdc++ -static")
+# No image is stamped with the time of its link, so that a build gives the
+# same bytes each time.
+set(_toolbox_static "-static-libgcc -static-libstdc++ -static -Wl,--no-insert-timestamp")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "${_toolbox_static} -Wl,--exclude-libs,ALL")
 set(CMAKE_MODULE_LINKER_FLAGS_INIT "${_toolbox_static} -Wl,--exclude-libs,ALL")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "${_toolbox_static}")

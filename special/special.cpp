@@ -3,6 +3,7 @@
 // and keep running values (y = y + 1) running: the results are fixed bit for bit.
 #include "special/special.h"
 
+#include <cassert>
 #include <cmath>
 #include <algorithm>
 #include <cstring>
@@ -177,6 +178,27 @@ double logfact(double x) {
   return log_gamma;
 }
 
+namespace {
+
+// The sum of logfact2 once it is NaN or +Inf, which no later term can move
+// but to NaN. q is finite and no term is -Inf, so a NaN sum comes from a NaN
+// term: x's own NaN, which every term carries, or the default NaN of a
+// negative argument, the only NaN the terms of any other x give; a later
+// term adds either the same NaN or a number, and leaves the bits as they are.
+// From +Inf the sum stays +Inf unless a later term is NaN, that is, unless
+// the last argument, x - (ceil(d) - 1) / 2 (the arguments fall with j), is
+// negative: the default NaN then.
+double fixed_sum(double sum, double x, double d) {
+  assert(sum != sum || sum == kInf);
+  if (sum != sum) return sum;
+  const double terms = -std::floor(-d);  // ceil(d), from 1 to 2^31 - 1 here
+  assert(terms >= 1.0 && terms <= 2147483647.0);
+  const double last = static_cast<double>(static_cast<std::int32_t>(terms) - 1) * -0.5 + x;
+  return last < 0.0 ? default_nan() : sum;
+}
+
+}  // namespace
+
 double logfact2(double x, double d) {
   // 1.1447298858494 stands for log(pi); it is one ulp below the nearest double.
   const double q = (((d - 1.0) * d) * 0.25) * 1.1447298858494;
@@ -184,6 +206,7 @@ double logfact2(double x, double d) {
   double sum = q;
   for (std::int32_t j = 0; d > static_cast<double>(j); ++j) {
     sum = sum + logfact(static_cast<double>(j) * -0.5 + x);
+    if (!(sum < kInf)) return fixed_sum(sum, x, d);
   }
   return sum;
 }

@@ -50,6 +50,9 @@ bool log_parts_each(const double* n, double* hi, double* lo, std::uint64_t count
 // d <= 0 or NaN adds none (the result is the constant term alone).
 // The terms are counted by a 32-bit counter, so d is limited to 2^31 - 1: for
 // a larger d, and for d = +Inf, the result is NaN, at once, without summing.
+// The sum ends as soon as no later term can change its bits: once it is NaN,
+// and once it is +Inf with no negative argument to come. Otherwise a call
+// costs its ceil(d) terms.
 double logfact2(double x, double d);
 
 // log(exp(a) + exp(b)) without overflow. When either argument is NaN, a is

@@ -36,7 +36,7 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   const std::uint64_t nnz = static_cast<std::uint64_t>(jc[n]);
   if (toolbox::element_count(v) != nnz) mexErrMsgTxt("numel(v) != nnz(s)");
 
-  Storage values = storage_of(v);
+  Storage values = storage_keeping_complexity(v);  // s2 is complex exactly when v is
   void* to[2] = {nullptr, nullptr};
   mwIndex* ir = nullptr;
   mwIndex* jc2 = nullptr;

@@ -16,7 +16,9 @@
 // tables grow with the largest slot seen, so that the maximum and the counts
 // come from that one reading; an element that the tables cannot take (v of 0,
 // of 2^31 or more, or a row too wide for them) sends the call back to the two
-// readings in order: the maximum, then the count into the row.
+// readings in order: the maximum, then the count into the row. With n, a row
+// of more bytes than x is made only after a first reading has found every
+// element within it, so that a refusal never waits on the making of the row.
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
@@ -709,6 +711,24 @@ std::uint64_t maximum_of(const T* x, std::uint64_t count) {
   return max;
 }
 
+// True when every element of x has a v from 1 to w: the check that a row
+// wider than x takes before it is made, so that a refusal costs a reading of
+// x and not the making of the row.
+template <class T>
+bool all_within(const T* x, std::uint64_t count, std::uint64_t w) {
+  if (w > kNoSlot) {
+    for (std::uint64_t i = 0; i < count; ++i)
+      if (value_of(x[i]) - 1 >= w) return false;  // v = 0 wraps above every width
+    return true;
+  }
+  std::uint32_t s[kBlock];
+  for (std::uint64_t i = 0; i < count; i += kBlock) {
+    const std::uint32_t len = count - i < kBlock ? static_cast<std::uint32_t>(count - i) : kBlock;
+    if (slots_of(x + i, len, s) >= w) return false;
+  }
+  return true;
+}
+
 // The tally row, 1-by-width and cleared, in the first output slot. A width the
 // host cannot allocate ends the call inside the host (in Octave, the gateway's
 // creation refuses a row whose bytes exceed Octave's index type).
@@ -822,6 +842,14 @@ void mexFunction(int, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
     const mxArray* n = prhs[1];
     if (toolbox::element_count(n) != 1) mexErrMsgTxt("n is not scalar.");
     const std::uint64_t width = width_from(n);
+    // A row of more bytes than x is made once x is known to fit in it.
+    const std::uint64_t x_bytes = count * static_cast<std::uint64_t>(mxGetElementSize(x));
+    if (toolbox::is_numeric_class(cls) && width > x_bytes / 8) {
+      toolbox::dispatch_numeric(cls, [&](auto* tag) {
+        using T = std::remove_pointer_t<decltype(tag)>;
+        if (!all_within(static_cast<const T*>(mxGetData(x)), count, width)) mexErrMsgTxt("value out of bounds");
+      });
+    }
     double* h = create_row(plhs, width);
     if (!toolbox::is_numeric_class(cls)) mexErrMsgTxt("First argument is not a supported type");
     toolbox::dispatch_numeric(cls, [&](auto* tag) {

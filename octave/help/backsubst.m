@@ -1,9 +1,8 @@
 ## -*- texinfo -*-
 ## @deftypefn {} {@var{x} =} backsubst (@var{T}, @var{b})
-## Solve @code{@var{T} * @var{x} = @var{b}} for an upper triangular @var{T} by
-## back substitution, for every column of @var{b} at once.
+## Back substitution: solve @code{@var{T} * @var{x} = @var{b}}, @var{T} upper triangular.
 ##
-## Only the upper triangle of the square double matrix @var{T}, the diagonal
+## Every column of @var{b} is solved at once.  Only the upper triangle of the square double matrix @var{T}, the diagonal
 ## included, is read; whatever lies below the diagonal is ignored.  @var{b} has
 ## as many rows as @var{T}, and @var{x} is a real double matrix of the size of
 ## @var{b}.  Arguments, refusals and the BLAS call are those of

@@ -2,10 +2,10 @@
 ## @deftypefn  {} {@var{seed} =} drawstate ()
 ## @deftypefnx {} {} drawstate (@var{new_seed})
 ## @deftypefnx {} {@var{seed} =} drawstate (@var{new_seed})
-## Read, set or reset the seed of the generator behind @code{successdraw},
-## @code{urncounts} and @code{shapedraw}.
+## Read, set or reset the seed of the sampling commands.
 ##
-## The seed is the whole generator state: three whole numbers, returned as a
+## The seed is the whole state of the generator behind @code{successdraw},
+## @code{urncounts} and @code{shapedraw}: three whole numbers, returned as a
 ## 3-by-1 double column.  @code{drawstate (@var{new_seed})} with any three
 ## numbers (row, column or other shape, any numeric class) sets the seed, each
 ## part truncated toward zero (NaN gives 0, values beyond the signed 64-bit
@@ -18,7 +18,7 @@
 ## s = drawstate ();
 ## a = successdraw (0.3 * ones (1, 5), 100);
 ## drawstate (s);
-## isequal (successdraw (0.3 * ones (1, 5), 100), a)   # true
+## isequal (successdraw (0.3 * ones (1, 5), 100), a)   % true
 ## @end example
 ##
 ## The same seed and the same calls give the same draws in every release of

@@ -1,9 +1,9 @@
 ## -*- texinfo -*-
 ## @deftypefn {} {} opcharge (@var{count})
-## Add @var{count} floating-point operations to the running total held in the
-## global variable @code{flopcount}.
+## Add @var{count} operations to the global counter @code{flopcount}.
 ##
-## The first element of @code{flopcount} grows by the count; its other
+## The first element of the global variable @code{flopcount}, a running total
+## of floating-point operations, grows by the count; its other
 ## elements, an imaginary part and its shape stay as they are.  Without a
 ## global @code{flopcount}, or with one that is empty or not a full double
 ## array, nothing happens.  Declare and reset the counter in your own code:

@@ -9,7 +9,7 @@
 ## complex exactly when @var{v} is; the values of @var{s} are not read.
 ##
 ## With @code{[i, j] = find (s)}, @code{refillsparse (s, v)} equals
-## @code{sparse (i, j, v, rows (s), columns (s))} for non-zero @var{v}, without
+## @code{sparse (i, j, v, size (s, 1), size (s, 2))} for non-zero @var{v}, without
 ## sorting anything.
 ## @seealso{sparse, find, spfun}
 ## @end deftypefn

@@ -1,9 +1,8 @@
 ## -*- texinfo -*-
 ## @deftypefn {} {@var{r} =} successdraw (@var{p}, @var{n})
-## Binomial draws: the number of successes in @var{n} trials of success
-## probability @var{p}, element by element.
+## Binomial draws: successes in @var{n} trials of probability @var{p}.
 ##
-## @var{p} and @var{n} have the same dimensions (trailing dimensions of length
+## One draw for each element: @var{p} and @var{n} have the same dimensions (trailing dimensions of length
 ## 1 do not matter), or one of them has a single element, which is paired
 ## with every element of the other.  The result has the dimensions of @var{p}
 ## when @var{n} has one element and those of @var{n} otherwise, and the class

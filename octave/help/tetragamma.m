@@ -1,7 +1,8 @@
 ## -*- texinfo -*-
 ## @deftypefn {} {@var{x} =} tetragamma (@var{n})
-## Tetragamma function, the third derivative of log(Gamma), of every element
-## of @var{n}: psi''(n) = -2 sum over k >= 0 of 1/(n+k)^3.
+## Tetragamma function of every element.
+##
+## The third derivative of log(Gamma) of every element of @var{n}: psi''(n) = -2 sum over k >= 0 of 1/(n+k)^3.
 ##
 ## Positive n are brought up to 8 by the recurrence psi''(n) = psi''(n+1) -
 ## 2/n^3 and finished by the asymptotic series; n <= 1e-4 takes the series

@@ -2,12 +2,14 @@
 ## @deftypefn  {} {@var{B} =} tilecopy (@var{A}, @var{m})
 ## @deftypefnx {} {@var{B} =} tilecopy (@var{A}, [@var{m} @var{n} @dots{}])
 ## @deftypefnx {} {@var{B} =} tilecopy (@var{A}, @var{m}, @var{n}, @dots{})
-## Replicate @var{A}: @var{B} holds @var{A} repeated @var{m} times along the
+## Replicate @var{A} along each dimension.
+##
+## @var{B} holds @var{A} repeated @var{m} times along the
 ## first dimension, @var{n} times along the second, and so on.
 ##
 ## @code{tilecopy (@var{A}, @var{m})} with a scalar (or a column) @var{m} is an
 ## @var{m}-by-@var{m} tiling, from the first element of @var{m}.  With a
-## single size argument @var{v}, the counts are the first @code{columns (@var{v})}
+## single size argument @var{v}, the counts are the first @code{size (@var{v}, 2)}
 ## elements of @var{v}; with two or more size arguments, every element of
 ## every argument, in order.  Dimensions beyond the counts given repeat once;
 ## counts beyond the dimensions of @var{A} add trailing dimensions.
@@ -20,9 +22,10 @@
 ##
 ## Full numeric @var{A} of every class, real or complex, is copied byte for
 ## byte; @var{B} has its class and complexity.  Every other @var{A} (char,
-## logical, cell, struct, sparse) goes to @code{repmat} with the same
-## arguments; but a char or logical @var{A} whose counts are whole numbers
-## (one row, or scalars) and whose result is large is copied byte for byte
-## too, into the result that @code{repmat} would give.
-## @seealso{repmat}
+## logical, cell, struct, sparse) goes with the same arguments to
+## @code{xtilecopy}, which reads the counts as above and tiles with
+## @code{repmat}.  In Octave a char or logical @var{A} whose counts are whole
+## numbers (one row, or scalars) and whose result is large is copied byte for
+## byte here too.  Either way one input gives one answer.
+## @seealso{repmat, xtilecopy}
 ## @end deftypefn

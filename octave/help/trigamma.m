@@ -1,7 +1,8 @@
 ## -*- texinfo -*-
 ## @deftypefn {} {@var{x} =} trigamma (@var{n})
-## Trigamma function, the second derivative of log(Gamma), of every element of
-## @var{n}: psi'(n) = sum over k >= 0 of 1/(n+k)^2.
+## Trigamma function of every element.
+##
+## The second derivative of log(Gamma) of every element of @var{n}: psi'(n) = sum over k >= 0 of 1/(n+k)^2.
 ##
 ## Positive n are brought up to 8 by the recurrence psi'(n) = psi'(n+1) +
 ## 1/n^2 and finished by the asymptotic series; n <= 1e-4 takes the series

@@ -1,6 +1,8 @@
 ## -*- texinfo -*-
 ## @deftypefn {} {@var{h} =} urncounts (@var{p}, @var{n})
-## Multinomial counts: each column of @var{p} is a distribution over the
+## Multinomial counts, one column of draws for each column of @var{p}.
+##
+## Each column of @var{p} is a distribution over the
 ## categories of its rows, and column j of @var{h} tells how many of @var{n}
 ## trials fell into each category of column j of @var{p}.
 ##

@@ -7,6 +7,7 @@
 #include <dlfcn.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <set>
 #include <sstream>
@@ -82,6 +83,13 @@ const char* const kSized[] = {
     "mxCreateStructArray", "mxGetCell", "mxSetCell", "mxGetField", "mxSetField", "mxSetDimensions",
     "mxSetM", "mxSetN"};
 
+// A folder of the build, or the one that the environment variable names in
+// its place (the files of a release, read by the same tests).
+std::string folder(const char* variable, const char* built) {
+  const char* named = std::getenv(variable);
+  return named && *named ? named : built;
+}
+
 std::string command_of(const std::string& file) {
   auto slash = file.rfind('/');
   return file.substr(slash + 1, file.find('.', slash) - slash - 1);
@@ -90,7 +98,7 @@ std::string command_of(const std::string& file) {
 }  // namespace
 
 TEST(Abi, SixtyFourBitModulesExportTheEntryAndTheVersionQueryAlone) {
-  std::vector<std::string> files = modules_in(TOOLBOX_STANDIN_DIR, ".mexa64");
+  std::vector<std::string> files = modules_in(folder("TOOLBOX_ABI_MEX64_DIR", TOOLBOX_STANDIN_DIR), ".mexa64");
   ASSERT_FALSE(files.empty());
   for (const std::string& file : files) {
     SCOPED_TRACE(file);
@@ -120,7 +128,7 @@ TEST(Abi, SixtyFourBitModulesExportTheEntryAndTheVersionQueryAlone) {
 }
 
 TEST(Abi, TheLinuxBuildExportsTheEntryAloneUnderVersionMex) {
-  std::vector<std::string> files = modules_in(TOOLBOX_LINUX_DIR, ".mexa64");
+  std::vector<std::string> files = modules_in(folder("TOOLBOX_ABI_LINUX_DIR", TOOLBOX_LINUX_DIR), ".mexa64");
   if (files.empty()) GTEST_SKIP() << "no Linux build yet";
   for (const std::string& file : files) {
     SCOPED_TRACE(file);

@@ -69,6 +69,8 @@ TEST(Refillsparse, ExampleAndComplexities) {
                   "complex s, real v: real");
   expect_refilled(call(1, {s.get(), matrix({2, 1}, {5, 7}, {1, -1}).get()}), s.get(), {5, 7}, {1, -1},
                   "real s, complex v: complex");
+  expect_refilled(call(1, {s.get(), matrix({2, 1}, {0, 0}, {0, 0}).get()}), s.get(), {0, 0}, {0, 0},
+                  "complex zeros: stored, and complex");
   expect_refilled(call(0, {s.get(), column({5, 7}).get()}), s.get(), {5, 7}, {}, "no output asked");
 }
 

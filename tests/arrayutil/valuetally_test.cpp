@@ -448,3 +448,97 @@ TEST(Valuetally, WideRowsHoldCountsOf256AndMore) {
     EXPECT_EQ(u.taken, u.freed) << c.what;
   }
 }
+
+namespace {
+
+// x of `length` elements of T, values 1..top, with `bad` at position at.
+template <class T>
+Array with_one_value(std::size_t length, unsigned top, std::size_t at, T bad) {
+  std::vector<T> x(length);
+  for (std::size_t k = 0; k < length; ++k) x[k] = static_cast<T>(k % top + 1);
+  x[at] = bad;
+  return numeric<T>({1, length}, x);
+}
+
+}  // namespace
+
+// A row of more bytes than x is made only once every element fits in it: an
+// element out of bounds is refused before the row exists, whatever the class
+// and wherever it stands (its slot formed in the vector unit or one by one).
+// Negative int8 and int16 elements are sign-extended there: zero-extended,
+// int16(-1) would count in bin 65535 of a row of 70000.
+TEST(Valuetally, AWideRowIsMadeOnlyOnceXFitsInIt) {
+  struct Case {
+    std::string what;
+    Array x;
+    double n;
+  };
+  std::vector<Case> cases;
+  cases.push_back({"uint64 2^31 + 1", scalar_of<std::uint64_t>((std::uint64_t{1} << 31) + 1), 4e8});
+  cases.push_back({"int64 -2^32 + 1", scalar_of<std::int64_t>(-(std::int64_t{1} << 32) + 1), 4e8});
+  cases.push_back({"double 0", scalar(0), 4e8});
+  cases.push_back({"double NaN", scalar(kNaN), 4e8});
+  cases.push_back({"above n, beyond the 32-bit slots", scalar(6e9), 5e9});
+  for (std::size_t at : {std::size_t{0}, std::size_t{100}, std::size_t{4095}}) {
+    const std::string where = " at " + std::to_string(at);
+    cases.push_back({"int16 -1" + where, with_one_value<std::int16_t>(4096, 100, at, -1), 70000});
+    cases.push_back({"int16 -32768" + where, with_one_value<std::int16_t>(4096, 100, at, -32768), 70000});
+    cases.push_back({"int8 -1" + where, with_one_value<std::int8_t>(4096, 100, at, -1), 70000});
+    cases.push_back({"int8 -128" + where, with_one_value<std::int8_t>(4096, 100, at, -128), 70000});
+    cases.push_back({"double above n" + where, with_one_value<double>(4096, 100, at, 1e6 + 1), 1e6});
+    cases.push_back({"single -1" + where, with_one_value<float>(4096, 100, at, -1.0f), 1e6});
+    cases.push_back({"uint32 above n" + where, with_one_value<std::uint32_t>(4096, 100, at, 90001), 90000});
+  }
+  for (const Case& c : cases) {
+    trace_begin();
+    arrayutil::expect_refused(valuetally(), 1, {c.x.get(), scalar(c.n).get()}, "value out of bounds", c.what);
+    const std::vector<std::string> t = trace_end();
+    EXPECT_EQ(std::count(t.begin(), t.end(), "mxCreateDoubleMatrix_730"), 0) << c.what;
+  }
+  // n no wider than x: counted, with negative int8 and int16 elements refused
+  for (std::size_t at : {std::size_t{0}, std::size_t{70000}, std::size_t{99999}}) {
+    Array x16 = with_one_value<std::int16_t>(100000, 30000, at, -1);
+    arrayutil::expect_refused(valuetally(), 1, {x16.get(), scalar(70000).get()}, "value out of bounds", "int16 long");
+    Array x8 = with_one_value<std::int8_t>(100000, 100, at, -128);
+    arrayutil::expect_refused(valuetally(), 1, {x8.get(), scalar(300).get()}, "value out of bounds", "int8 long");
+  }
+  Array fits = with_one_value<std::int16_t>(4096, 100, 7, 100);
+  EXPECT_EQ(row_of(call(1, {fits.get(), scalar(70000).get()}))[99], 41.0);
+}
+
+// Rows of 2^19 bins and more, grown without n from byte counters (on pages of
+// their own), against the plain count.
+TEST(Valuetally, RowsOfHalfAMillionBinsAndMore) {
+  std::mt19937_64 rng(17);
+  for (unsigned width : {600000u, 1u << 19, (1u << 20) + 3}) {
+    std::uniform_int_distribution<unsigned> pick(1, width);
+    std::vector<double> x(2000000);
+    for (double& e : x) e = pick(rng);
+    x[12345] = width;
+    const unsigned top = static_cast<unsigned>(*std::max_element(x.begin(), x.end()));
+    EXPECT_EQ(row_of(call(1, {row(x).get()})), plain_count(x, top)) << width;
+    EXPECT_EQ(row_of(call(1, {row(x).get(), scalar(width + 5).get()})), plain_count(x, width + 5)) << width;
+  }
+}
+
+// A counter that wraps in the last stretch of x, however short: x of 2^16
+// elements and a tail, spread over 1..5000 but for 256 sevens, the last of
+// them in the tail, with n and without.
+TEST(Valuetally, AWrapInTheLastStretchOfX) {
+  std::mt19937_64 rng(19);
+  std::uniform_int_distribution<unsigned> pick(8, 5000);
+  for (std::size_t tail : {0, 1, 37, 255, 256, 257, 1000}) {
+    for (bool together : {false, true}) {
+      std::vector<double> x((std::size_t{1} << 16) + tail);
+      for (double& e : x) e = pick(rng);
+      x[100] = 5000;
+      for (std::size_t k = 0; k < 256; ++k) {
+        const std::size_t at = together ? x.size() - 256 + k : x.size() - 1 - k * 250;
+        x[at] = 7;
+      }
+      const std::string what = "tail " + std::to_string(tail) + (together ? " together" : " spread");
+      EXPECT_EQ(row_of(call(1, {row(x).get(), scalar(5000).get()})), plain_count(x, 5000)) << what;
+      EXPECT_EQ(row_of(call(1, {row(x).get()})), plain_count(x, 5000)) << what << ", no n";
+    }
+  }
+}

@@ -9,6 +9,10 @@
 //   "like"       create_numeric_like, laid out as X's storage
 //   "sparse"     create_sparse_like, dims(1)-by-dims(2), X's values stored in
 //                column order from the first row of the first column on
+//   "own"        a double array of dims made as a value of a type of this
+//                module's own, offered to the creation's check of what it
+//                hands out: wraps_value 1 when that check let it through (an
+//                ordinary array of the same values is returned otherwise)
 //
 // Written elements hold (k mod 100) + 1 in their real part and its negative
 // in their imaginary part, k = 0, 1, ... in storage order.
@@ -21,6 +25,16 @@
 #include "gateway/uninit.h"
 
 namespace {
+
+// A double matrix of Octave's, but for its table of virtual functions, which
+// lies in this module: a value a module made, that the module's unloading
+// would leave without its code.
+class probe_matrix : public octave_matrix {
+ public:
+  using octave_matrix::octave_matrix;
+  octave_base_value* clone() const override { return new probe_matrix(*this); }
+  octave_base_value* empty_clone() const override { return new probe_matrix(); }
+};
 
 template <class T>
 void write_part(void* part, std::uint64_t n, std::uint64_t stride, std::uint64_t offset, double sign) {
@@ -71,6 +85,7 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   const mxComplexity complexity = layout.complex ? mxCOMPLEX : mxREAL;
 
   mxArray* b = nullptr;
+  bool let_through = false;  // "own": the value handed out as it is
   if (kind == "cleared") {
     b = mxCreateNumericArray(nd, dims.data(), cls, complexity);
   } else if (kind == "uncleared") {
@@ -94,10 +109,23 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
       if (nz > 0) std::memcpy(values[p], layout.part[p], static_cast<std::size_t>(nz * layout.element_bytes));
     for (std::uint64_t k = 0; k < nz; ++k) ir[k] = static_cast<mwIndex>(k % m);
     for (std::uint64_t j = 0; j <= cols; ++j) jc[j] = static_cast<mwIndex>(j * m < nz ? j * m : nz);
+  } else if (kind == "own") {
+    const dim_vector dv = toolbox_octave::dim_vector_of(nd, dims.data());
+    NDArray values(dv);
+    for (std::uint64_t k = 0; k < n; ++k) values(static_cast<octave_idx_type>(k)) = static_cast<double>(k % 100 + 1);
+    const octave_value own(new probe_matrix(values));
+    void* storage = nullptr;
+    b = toolbox_octave::held_if_as_asked(own, mxDOUBLE_CLASS, false, false, dv, &storage);
+    let_through = b != nullptr;
+    if (!b) {
+      b = mxCreateNumericArray(nd, dims.data(), mxDOUBLE_CLASS, mxREAL);
+      if (n > 0) std::memcpy(mxGetData(b), values.data(), static_cast<std::size_t>(n * sizeof(double)));
+    }
   } else {
     mexErrMsgTxt("creatorprobe: unknown kind");
   }
   plhs[0] = b;
-  if (nlhs > 1) plhs[1] = mxCreateDoubleScalar(b->is_octave_value() ? 1 : 0);
+  const bool wraps = kind == "own" ? let_through : b->is_octave_value();
+  if (nlhs > 1) plhs[1] = mxCreateDoubleScalar(wraps ? 1 : 0);
   if (mxGetScalar(prhs[3]) != 0) mexErrMsgTxt("stopped after creating the result");
 }

@@ -68,6 +68,18 @@
 %!   assert (wraps, 0);
 %! endfor
 
+## A value whose code lies in the module that made it is never handed out:
+## it would outlive that code once the module is unloaded. The probe offers
+## one to the check, which turns it down, and the result is an ordinary array.
+%!test
+%! for dims = {large, small}
+%!   [B, wraps] = creatorprobe ("own", 1, dims{1}, false);
+%!   assert (wraps, 0);
+%!   assert (B, expected (1, dims{1}));
+%! endfor
+%! clear creatorprobe
+%! assert (B, expected (1, small));
+
 ## Cleared creation is cleared for every class, in memory that held other
 ## values just before (a size that the allocator reuses).
 %!test

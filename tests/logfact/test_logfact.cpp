@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "host/harness.h"
@@ -132,4 +134,59 @@ TEST_F(LogfactCommand, TheLargestDimensionIsAccepted) {
   r = call(1, {scalar(3).get(), scalar(kNaN).get()});
   ASSERT_TRUE(r.ok()) << r.error;
   EXPECT_TRUE(same_bits(real_values<double>(r[0])[0], logfact2(3, kNaN)));
+}
+
+namespace {
+
+// logfact2 summed term by term to its last term, with no early end.
+double summed_to_the_end(double x, double d) {
+  double sum = (((d - 1.0) * d) * 0.25) * 1.1447298858494;
+  for (std::int32_t j = 0; d > static_cast<double>(j); ++j) sum = sum + logfact(static_cast<double>(j) * -0.5 + x);
+  return sum;
+}
+
+double from_bits(std::uint64_t bits) {
+  double v;
+  std::memcpy(&v, &bits, sizeof v);
+  return v;
+}
+
+}  // namespace
+
+// A sum that is NaN, or +Inf with or without a NaN term still to come, ends
+// early with the bits of the whole sum: NaN arguments of either sign, with a
+// payload or signalling, arguments that reach a pole and then go negative,
+// huge ones whose sum overflows with no negative argument.
+TEST(Logfact2EarlyEnd, EveryEarlyEndHasTheBitsOfTheWholeSum) {
+  const double xs[] = {1, 2, 0.5, 3, 3.25, 0, -0.0, -0.5, -3, 4.9e-324, 1e305, 1e307, kInf, -kInf, kNaN,
+                       from_bits(0xFFF8000000000000u), from_bits(0x7FF4000000000abcu), from_bits(0x7FF0000000000001u),
+                       from_bits(0xFFF0000000000002u), 20.5, 1e6 + 0.5};
+  const double ds[] = {1, 2, 3, 3.5, 4, 5, 6.5, 7, 100, 1001.5, 20000};
+  for (double x : xs)
+    for (double d : ds) {
+      std::uint64_t got, whole;
+      const double a = logfact2(x, d), b = summed_to_the_end(x, d);
+      std::memcpy(&got, &a, sizeof got);
+      std::memcpy(&whole, &b, sizeof whole);
+      EXPECT_EQ(got, whole) << "x=" << x << " d=" << d;
+    }
+}
+
+// The largest dimension over many elements: each ends at its first NaN or
+// overflowing term, where the whole sum of 2^31 - 1 terms would take seconds
+// an element.
+TEST_F(LogfactCommand, TheLargestDimensionEndsWhereTheSumIsFixed) {
+  const double nan_bits = from_bits(0x7FF8000000000000u);
+  const std::vector<double> n = {1, 0.5, 2, -1, kInf, 1e307, kNaN};
+  const std::vector<double> expected = {nan_bits, nan_bits, nan_bits, nan_bits, kInf, kInf, kNaN};
+  std::vector<double> many;
+  for (int k = 0; k < 512; ++k) many.insert(many.end(), n.begin(), n.end());
+  CallResult r = call(1, {matrix({1, many.size()}, many).get(), scalar(2147483647.0).get()});
+  ASSERT_TRUE(r.ok()) << r.error;
+  const std::vector<double> x = real_values<double>(r[0]);
+  for (std::size_t i = 0; i < many.size(); ++i)
+    ASSERT_TRUE(same_bits(x[i], expected[i % n.size()])) << many[i];
+  CallResult ones = call(1, {numeric<float>({1, 4096}, std::vector<float>(4096, 1.0f)).get(), scalar(2147483647.0).get()});
+  ASSERT_TRUE(ones.ok()) << ones.error;
+  for (double v : real_values<double>(ones[0])) ASSERT_TRUE(same_bits(v, nan_bits));
 }

@@ -2,7 +2,9 @@
 // a stand-in MATLAB root), loaded and called in the stand-in host beside the
 // stand-in build of the same command: each call must give the same result,
 // bit for bit, and each version query its two values. The folder of the
-// MATLAB build comes in TOOLBOX_MATLAB_MODULES.
+// MATLAB build comes in TOOLBOX_MATLAB_MODULES; with
+// TOOLBOX_MATLAB_PAIRSTORE_LINUX set, its pairstore is the Linux build (as in
+// the release archive), which answers the calls alike but has no version query.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -99,6 +101,11 @@ TEST(MatlabBuild, VersionQueriesWriteTheirTwoValues) {
   for (const char* command : commands) {
     SCOPED_TRACE(command);
     standin::Module m(matlab_module(command));
+    if (std::string(command) == "pairstore" && std::getenv("TOOLBOX_MATLAB_PAIRSTORE_LINUX")) {
+      // the release's pairstore.mexa64 is the Linux build, which has none
+      EXPECT_EQ(m.symbol("mexfilerequiredapiversion"), nullptr);
+      continue;
+    }
     using Query = void (*)(unsigned*, unsigned*);
     auto query = reinterpret_cast<Query>(m.symbol("mexfilerequiredapiversion"));
     ASSERT_NE(query, nullptr);

@@ -107,3 +107,9 @@
 %!   endfor
 %!   assert (isequal (bits (logfact (x, d)), bits (want)));
 %! endfor
+
+%!test
+%! ## an element's sum ends once it is NaN, or +Inf with no NaN term to come
+%! x = logfact ([ones(1, 1000) Inf 1e307], 2147483647);
+%! assert (all (isnan (x(1:1000))));
+%! assert (x(1001:1002), [Inf Inf]);

@@ -204,3 +204,73 @@
 
 %!error <lbfgs_end must be int32> pairstore (1, 2, 3, 4, 5, 1)
 %!error <Usage: pairstore\(p, q, P, Q, z, lbfgs_end\)> pairstore (1, 2, 3)
+
+## What the help promises holds under each setting that changes the form in
+## which Octave holds values (see host_setting), each turned the other way in
+## turn: a write lands in the variable passed and in every copy sharing it; a
+## value held in a form of its own is refused with the form's name, and one
+## the setting makes a full matrix takes the write; a run of whole columns
+## taken with a range shares its variable's storage exactly while Octave
+## holds ranges as ranges, and every other part is a copy. The ranges are
+## formed as the test runs (j:k), not written out.
+%!function check_promises ()
+%!  ## whole variables and their copies
+%!  P = zeros (3, 5);
+%!  Q = ones (3, 5);
+%!  P2 = P;
+%!  pairstore ([1; 2; 3], [4; 5; 6], P, Q, 0, int32 (4));
+%!  assert (P2(:, 4), [1; 2; 3]);
+%!  assert (Q(:, 4), [4; 5; 6]);
+%!  ## forms of their own, as this setting makes them
+%!  j = 1;
+%!  k = 2;
+%!  [~, ~, perm] = lu ([1 2; 3 4]);
+%!  [~, lazy] = sort ([3 1]);
+%!  for M = {eye(2), perm, j:k, lazy}
+%!    A = M{1};
+%!    held = typeinfo (A);
+%!    try
+%!      pairstore ((1:rows (A))' + 10, (1:rows (A))' + 10, A, zeros (size (A)), 0, int32 (1));
+%!      assert (any (strcmp (held, {"matrix", "scalar"})), held);
+%!      assert (A(:, 1), (1:rows (A))' + 10);
+%!    catch err
+%!      assert (err.message, sprintf (["pairstore: P is held by Octave as a %s, which cannot be written in " ...
+%!                                     "place; make it a full matrix first (P = full (P))."], held));
+%!    end_try_catch
+%!  endfor
+%!  ## parts of a variable
+%!  ranges = exist ("optimize_range") != 5 || optimize_range ();
+%!  j = 2;
+%!  X = zeros (2, 4);
+%!  pairstore ([1; 2], [3; 4], X(:, j:3), zeros (2, 2), 0, int32 (1));
+%!  assert (X(:, 2), ranges * [1; 2]);
+%!  X = zeros (2, 4);
+%!  Y = X(:, j + 1:end);
+%!  pairstore ([5; 6], [3; 4], Y, zeros (2, 2), 0, int32 (2));
+%!  assert (Y(:, 2), [5; 6]);
+%!  assert (X(:, 4), ranges * [5; 6]);
+%!  X = zeros (2, 4);
+%!  Y = X(:, [2 3]);
+%!  pairstore ([5; 6], [3; 4], Y, zeros (2, 2), 0, int32 (1));
+%!  assert (Y(:, 1), [5; 6]);
+%!  assert (X, zeros (2, 4));
+%!  pairstore (9, 9, X(1, :), zeros (1, 4), 0, int32 (1));
+%!  assert (X, zeros (2, 4));
+%!endfunction
+
+%!test
+%! check_promises ();
+%! settings = {"sparse_auto_mutate", true; "optimize_range", false;
+%!             "optimize_diagonal_matrix", false; "optimize_permutation_matrix", false};
+%! for k = 1:rows (settings)
+%!   name = settings{k, 1};
+%!   if (! host_setting (name, settings{k, 2}))
+%!     printf ("skipped: this Octave has no %s\n", name);
+%!     continue;
+%!   endif
+%!   unwind_protect
+%!     check_promises ();
+%!   unwind_protect_cleanup
+%!     host_setting (name, ! settings{k, 2});
+%!   end_unwind_protect
+%! endfor

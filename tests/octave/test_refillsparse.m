@@ -19,9 +19,7 @@
 %! endfor
 
 %!test
-%! ## Large results (made as Octave values), real and complex, and values
-%! ## whose imaginary parts are all zero, which give a real result as
-%! ## sparse () does.
+%! ## Large results (made as Octave values), real and complex.
 %! rand ("seed", 5);
 %! s = sprand (3000, 2000, 0.02);
 %! [i, j] = find (s);
@@ -31,16 +29,6 @@
 %! r = refillsparse (s, complex (v, w));
 %! assert (r, sparse (i, j, complex (v, w), 3000, 2000));
 %! assert (iscomplex (r));
-%! for vals = {complex(v, 0), complex([1; 2], 0)}
-%!   t = s;
-%!   if (numel (vals{1}) == 2)
-%!     t = sparse ([1 0; 0 2]);
-%!   endif
-%!   [ti, tj] = find (t);
-%!   r = refillsparse (t, vals{1});
-%!   assert (r, sparse (ti, tj, real (vals{1}), rows (t), columns (t)));
-%!   assert (isreal (r));
-%! endfor
 %! r = refillsparse (sparse (3, 50000), []);
 %! assert (size (r), [3 50000]);
 %! assert (nnz (r), 0);
@@ -98,3 +86,34 @@
 %!error <Input argument 1 must be sparse\.> refillsparse (@sin, 1)
 %!error <Input argument 2 must be of type double\.> refillsparse (sparse (1), @sin)
 %!error <Input argument 2 must be of type double\.> refillsparse (sparse (1), containers.Map ())
+
+%!test
+%! ## the pattern of s and the complexity of v, whatever v holds: zeros stay
+%! ## stored, and a complex v gives a complex result also when its imaginary
+%! ## parts are all zero (small and large results, and a complex v that
+%! ## Octave holds as a diagonal matrix)
+%! rand ("seed", 8);
+%! large = sprand (3000, 2000, 0.02);
+%! n = nnz (large);
+%! cases = {sparse([1 2], [1 1], [1 2], 3, 1), complex([0; 0], [0; 0])
+%!          sparse([1 2], [1 1], [1 2], 3, 1), complex([1; 2], 0)
+%!          sparse([1 2], [1 1], [1 2], 3, 1), [0; 0]
+%!          sparse([1 2], [1 1], [1 2], 3, 1), [0; 1i]
+%!          sparse(ones (2)),                  diag([1i 0])
+%!          sparse(ones (2)),                  complex(diag([1 0]))
+%!          large,                             complex(zeros (n, 1), 0)
+%!          large,                             complex(randn (n, 1), 0)
+%!          large,                             zeros(n, 1)
+%!          large,                             [zeros(n - 1, 1); 1i]};
+%! for k = 1:rows (cases)
+%!   [s, v] = cases{k, :};
+%!   r = refillsparse (s, v);
+%!   what = sprintf ("case %d", k);
+%!   assert (issparse (r), what);
+%!   assert (iscomplex (r) == iscomplex (v), what);
+%!   assert (nnz (r) == nnz (s), what);
+%!   [i, j] = find (s);
+%!   [ri, rj, rv] = find (r);
+%!   assert (isequal ([ri rj], [i j]), what);
+%!   assert (isequal (rv, full (v(:))), what);
+%! endfor

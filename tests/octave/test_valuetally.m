@@ -140,3 +140,13 @@
 %!     endfor
 %!   endfor
 %! endfor
+
+## A row of more than 2^19 bins, grown from byte counters, against accumarray;
+## a row wider than x refuses an element out of bounds before it is made.
+%!test
+%! rand ("seed", 6);
+%! x = floor (rand (1, 2e6) * 600000) + 1;
+%! assert (valuetally (x), accumarray (x(:), 1)');
+%!error <value out of bounds> valuetally (uint64 (2)^31 + 1, 4e8)
+%!error <value out of bounds> valuetally (int64 (-2^32) + 1, 4e8)
+%!error <value out of bounds> valuetally ([ones(1, 99) int16(-1)], 70000)

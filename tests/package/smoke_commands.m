@@ -6,7 +6,7 @@
 function smoke_commands (folder, index)
   commands = regexp (fileread (index), '(?<=\n )\w+', 'match');
   texts = dir (fullfile (folder, "*.m"));
-  assert (sort (commands), setdiff (regexprep ({texts.name}, '\.m$', ''), {"xtilecopy", "numerictoolbox_demo"}));
+  assert (sort (commands), setdiff (regexprep ({texts.name}, '\.m$', ''), {"xtilecopy", "numerictoolbox_demo", "numerictoolbox_test"}));
   for k = 1:numel (commands)
     command = commands{k};
     assert (which (command), fullfile (folder, [command ".mex"]));

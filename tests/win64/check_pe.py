@@ -8,7 +8,12 @@ project's .def files list) and the system's, and whose version query stores
 131450 and 0x07300000 (0 for pairstore) and nothing else; libvarigen.dll
 exports exactly what its .def lists and, like each of its objects, takes no
 function of the platform's maths library (the draws depend on the seed and the
-arguments alone)."""
+arguments alone). No file runs code of its own at load: what the loader calls
+(the entry point, the TLS callbacks) and what the entry calls before anything
+else (the constructor list and the C initialisers) is the C runtime's own
+start-up alone, read by name from the file's symbol table.
+
+    check_pe.py --load-only <file>...   the load check alone, of the files given"""
 import os
 import re
 import shutil
@@ -24,6 +29,10 @@ MODULES = ["aliascheck", "backsubst", "drawstate", "fwdsubst", "logfact", "opcha
 SAMPLING = {"drawstate", "shapedraw", "successdraw", "urncounts"}
 SOLVES = {"fwdsubst", "backsubst"}
 SYSTEM = {"kernel32.dll", "msvcrt.dll"}
+# What mingw-w64's C runtime runs when a DLL loads: its entry, libgcc's
+# registration of the unwind tables, the C runtime's own initialiser and its
+# TLS callbacks.
+CRT_START = {"DllMainCRTStartup", "register_frame_ctor", "pre_c_init", "__dyn_tls_init", "__dyn_tls_dtor"}
 failures = []
 
 
@@ -42,9 +51,12 @@ class Pe:
         pe = struct.unpack_from("<I", d, 0x3C)[0]
         if d[pe:pe + 4] != b"PE\0\0":
             raise ValueError(f"{path}: no PE signature")
-        self.machine, sections, _, _, _, optional_size, self.characteristics = struct.unpack_from("<HHIIIHH", d, pe + 4)
+        self.machine, sections, _, symbols, symbol_count, optional_size, self.characteristics = \
+            struct.unpack_from("<HHIIIHH", d, pe + 4)
         optional = pe + 24
         self.magic = struct.unpack_from("<H", d, optional)[0]
+        self.entry = struct.unpack_from("<I", d, optional + 16)[0]
+        self.image_base = struct.unpack_from("<Q", d, optional + 24)[0]
         count = struct.unpack_from("<I", d, optional + 108)[0]
         self.directories = [struct.unpack_from("<II", d, optional + 112 + 8 * i) for i in range(count)]
         self.sections = []
@@ -52,6 +64,57 @@ class Pe:
         for i in range(sections):
             _, vsize, vaddr, rsize, raw = struct.unpack_from("<8sIIII", d, table + 40 * i)
             self.sections.append((vaddr, max(vsize, rsize), raw))
+        self.symbols = self._symbols(symbols, symbol_count)
+
+    def _symbols(self, at, count):
+        """The COFF symbol table: name -> RVA, of every symbol in a section."""
+        d, out, i = self.data, {}, 0
+        strings = at + 18 * count
+        while i < count:
+            raw, value, section, _, _, aux = struct.unpack_from("<8sIhHBB", d, at + 18 * i)
+            if raw[:4] == b"\0\0\0\0":
+                start = strings + struct.unpack_from("<I", raw, 4)[0]
+                name = d[start:d.index(b"\0", start)].decode()
+            else:
+                name = raw.rstrip(b"\0").decode()
+            if section > 0:
+                out[name] = self.sections[section - 1][0] + value
+            i += 1 + aux
+        return out
+
+    def qword(self, rva):
+        return struct.unpack_from("<Q", self.data, self.offset(rva))[0]
+
+    def run_at_load(self):
+        """The functions that run when the file is loaded, by name: the entry
+        point, the TLS callbacks, the constructor list (-1, entries, 0) and the
+        C initialisers (__xi_a to __xi_z, __xc_a to __xc_z) that the entry
+        runs. None when the file has no symbol table to name them by."""
+        if "__CTOR_LIST__" not in self.symbols:
+            return None
+        names = {}  # a function's own name before its section's (".text.startup._GLOBAL__sub_I_...")
+        for name, rva in sorted(self.symbols.items(), key=lambda item: item[0].startswith(".")):
+            names.setdefault(rva, name)
+        called = [self.entry]
+        at = self.symbols["__CTOR_LIST__"]
+        if self.qword(at) != 0xFFFFFFFFFFFFFFFF:
+            return None
+        at += 8
+        while self.qword(at):
+            called.append(self.qword(at) - self.image_base)
+            at += 8
+        for first, last in (("__xi_a", "__xi_z"), ("__xc_a", "__xc_z")):
+            if first in self.symbols and last in self.symbols:
+                for slot in range(self.symbols[first] + 8, self.symbols[last], 8):
+                    if self.qword(slot):
+                        called.append(self.qword(slot) - self.image_base)
+        rva, size = self.directories[9]
+        if size:
+            at = struct.unpack_from("<Q", self.data, self.offset(rva) + 24)[0] - self.image_base
+            while self.qword(at):
+                called.append(self.qword(at) - self.image_base)
+                at += 8
+        return [names.get(rva, f"{rva:#x}") for rva in called]
 
     def offset(self, rva):
         for vaddr, size, raw in self.sections:
@@ -127,6 +190,14 @@ def version_stores(pe, rva):
     return None
 
 
+def check_load(name, pe):
+    called = pe.run_at_load()
+    check(called is not None, f"{name}: no symbol table names what runs at load")
+    if called is not None:
+        own = sorted(set(called) - CRT_START)
+        check(not own, f"{name}: runs at load more than the C runtime's start-up: {own}")
+
+
 def main(out_dir, def_dir, objects_dir=""):
     host = {dll: def_exports(os.path.join(def_dir, dll[:-4] + ".def"))
             for dll in ("libmx.dll", "libmex.dll", "libmwblas.dll", "libvarigen.dll")}
@@ -138,6 +209,7 @@ def main(out_dir, def_dir, objects_dir=""):
         pe = Pe(path)
         check(pe.machine == 0x8664 and pe.magic == 0x20B, f"{command}: not a PE32+ image for x86-64")
         check(pe.characteristics & 0x2000, f"{command}: not a DLL")
+        check_load(command, pe)
         exports = pe.exports()
         check(set(exports) == {"mexFunction", "mexfilerequiredapiversion"}, f"{command}: exports {sorted(exports)}")
         imports = pe.imports()
@@ -159,6 +231,7 @@ def main(out_dir, def_dir, objects_dir=""):
     if os.path.exists(varigen):
         pe = Pe(varigen)
         check(pe.characteristics & 0x2000 and pe.machine == 0x8664, "libvarigen.dll: not an x86-64 DLL")
+        check_load("libvarigen.dll", pe)
         check(set(pe.exports()) == host["libvarigen.dll"], f"libvarigen.dll: exports {sorted(pe.exports())}")
         check(set(pe.imports()) <= SYSTEM, f"libvarigen.dll: imports from {sorted(pe.imports())}")
         maths = maths_functions()
@@ -180,9 +253,20 @@ def main(out_dir, def_dir, objects_dir=""):
         print("FAILED:", f)
     if not failures:
         print(f"{len(MODULES)} modules and libvarigen.dll: x86-64 DLLs, two exports each, imports from "
-              "libmx, libmex, libmwblas, libvarigen and the system alone, version query 131450 and 0x07300000")
+              "libmx, libmex, libmwblas, libvarigen and the system alone, version query 131450 and 0x07300000, "
+              "nothing but the C runtime's start-up at load")
+    return 1 if failures else 0
+
+
+def load_only(paths):
+    for path in paths:
+        check_load(os.path.basename(path), Pe(path))
+    for f in failures:
+        print("FAILED:", f)
     return 1 if failures else 0
 
 
 if __name__ == "__main__":
+    if sys.argv[1:2] == ["--load-only"]:
+        sys.exit(load_only(sys.argv[2:]))
     sys.exit(main(*sys.argv[1:4]))
