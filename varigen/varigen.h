@@ -42,6 +42,12 @@
 //               are searched for one uniform; they are kept in a table for the
 //               last (count, p), filled as far as draws have reached, so that
 //               repeated draws with one (count, p) cost one comparison pass.
+//               Counts below 20 (always inversion) with arguments other than
+//               the last call's make no table: the same probabilities, made
+//               a few at a time until the uniform is below one, give the same
+//               draw from the same words (a single trial compares the uniform
+//               with q = 1 - p alone unless it lies within 2^-46 of it); the
+//               same arguments a second time make the table.
 //   mean >= 10  BTRD, Hoermann's transformed rejection with decomposition
 //               (1993), with its variable names and constants. For large counts
 //               the draw is taken as an offset from the mode m = floor((count+1) p),
