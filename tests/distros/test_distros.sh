@@ -169,7 +169,8 @@ run_cxx_machine() {
 # The whole run of one suite; its output goes to build/distros/<suite>.log,
 # its outcome to build/distros/<suite>.result.
 run_suite() {
-  local suite=$1 base="$out/$suite.base" dir="$out/$suite" status=0 parts=""
+  # (each part from $1: the words of one local are all expanded before any is set)
+  local suite=$1 base="$out/$1.base" dir="$out/$1" status=0 parts=""
   ready_base "$suite" || { echo "no chroot of $suite" > "$out/$suite.result"; return 1; }
   fresh_chroot "$base" "$dir" root/src home/user/src ||
     { echo "no fresh chroot of $suite (the old one in use?)" > "$out/$suite.result"; return 1; }
