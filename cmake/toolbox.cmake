@@ -43,6 +43,10 @@ endif()
 
 set(TOOLBOX_MAP_DIR "${CMAKE_SOURCE_DIR}/cmake")
 
+# The special-function library's sources (special/), compiled into each module
+# that asks for it and into the suites that test it directly.
+file(GLOB TOOLBOX_SPECIAL_SOURCES CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/special/*.cpp")
+
 # Adds every folder below the current one that has a CMakeLists.txt, so that a
 # new command, suite or benchmark needs no line anywhere else.
 macro(toolbox_add_subfolders)
@@ -70,7 +74,7 @@ macro(_toolbox_module_arguments out)
   endif()
   set(${out} ${M_SOURCES})
   if(M_SPECIAL)
-    list(APPEND ${out} "${CMAKE_SOURCE_DIR}/special/special.cpp")
+    list(APPEND ${out} ${TOOLBOX_SPECIAL_SOURCES})
   endif()
   if(M_UNINIT)
     list(APPEND ${out} "${CMAKE_SOURCE_DIR}/gateway/uninit.cpp")
