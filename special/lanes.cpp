@@ -18,7 +18,6 @@
 #include "platform/cpu_features.h"
 #endif
 
-
 // Element loops of trigamma and tetragamma. Arguments above the small-argument
 // bound (and +Inf) take only divisions, products and sums, so four of them can
 // go through the recurrence and the series side by side, each lane performing

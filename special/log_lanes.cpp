@@ -155,6 +155,7 @@ __attribute__((always_inline, target("avx2,fma"))) inline int log_lanes_certain(
 // one by one after it, so that no call of the platform's log interrupts the
 // lanes.
 constexpr std::uint64_t kBlock = 512;
+static_assert(kBlock % 32 == 0, "a block's notes end with a whole word of eight groups");
 
 // Calls finish(i) for every bit i of the block's notes (bit i of byte g stands
 // for element 4 g + i % 4 and note i / 4); eight groups at a time, most of

@@ -7,6 +7,12 @@
 // it: bench/arrayutil (10^7 elements in 1..1000 and 1..10^6, the counting
 // alone) and bench/wholecall (whole calls, rows of 50 to 10^6 bins, with and
 // without n, in reused memory and in fresh pages).
+//
+// The other sizes tuned for speed live beside the code they size: kBlock
+// (slots.h), the elements whose slots are formed before they are counted;
+// kAhead (each form of the slots), how far ahead of the reading x is fetched;
+// kRun (maximum_of in tally.h), the run of x in which a floating-point
+// maximum is first tested as a whole. All move bench/arrayutil's cases.
 #pragma once
 
 #include <cstdint>
