@@ -2,6 +2,7 @@
 #   make deps    install the Debian packages the demo needs (as root), or print the line that would
 #   make deps-dev the same for every package of the tests, benchmarks and cross-builds
 #   make demo    build, then a short tour of every command in GNU Octave beside Octave's own functions
+#                and the same draws on 1, 2 and 4 workers (with octave-parallel)
 #   make test    build, then every test suite, once more under AddressSanitizer and UBSan,
 #                and the unit suites built for Linux aarch64 under qemu-aarch64
 #   make test-aarch64  the aarch64 build and its suites alone
@@ -26,7 +27,7 @@
 DEMO_DEBS := octave @octave-dev cmake ninja-build make g++ librandom123-dev libopenblas64-dev
 DEV_DEBS := pkg-config binutils libgtest-dev libgmock-dev libbenchmark-dev octave-statistics \
             libboost-math-dev libmpfr-dev libgmp-dev libgsl-dev python3-numpy gdb gnuplot-nox valgrind @llvm \
-            g++-aarch64-linux-gnu qemu-user googletest mingw-w64 wine wine64
+            g++-aarch64-linux-gnu qemu-user googletest mingw-w64 wine wine64 octave-parallel
 
 OCTAVE := octave-cli --norc --no-history --quiet
 
@@ -123,8 +124,11 @@ SUITES ?= trixie sid
 test-distros:
 	@bash tests/distros/test_distros.sh $(SUITES)
 
+# The tour, then the same draws on 1, 2 and 4 workers (which says in one line
+# why not where octave-parallel is missing).
 demo: build
 	$(OCTAVE) --eval "addpath(fullfile(pwd, 'build', 'octave')); numerictoolbox_demo"
+	$(OCTAVE) --eval "addpath(fullfile(pwd, 'build', 'octave'), fullfile(pwd, 'package')); numerictoolbox_parallel_demo"
 
 bench: deps-dev build
 	bash bench/run_all.sh

@@ -22,7 +22,7 @@ function(_toolbox_varigen target out_dir)
                           LINK_DEPENDS "${CMAKE_SOURCE_DIR}/platform/varigen.exports")
   else()
     target_link_options(${target} PRIVATE "-Wl,--version-script=${CMAKE_SOURCE_DIR}/varigen/varigen.map"
-                        -Wl,--no-undefined)
+                        -Wl,--no-undefined -Wl,-z,nodelete)  # never unloaded (varigen/pin.h)
     target_link_libraries(${target} PRIVATE m)
   endif()
   set_target_properties(${target} PROPERTIES OUTPUT_NAME varigen CXX_VISIBILITY_PRESET hidden

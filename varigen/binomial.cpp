@@ -1,14 +1,21 @@
 // Binomial draws: inversion for means below 10, BTRD above, symmetry for
-// p > 0.5. The set-up of the last (count, p) is kept between calls.
+// p > 0.5. The set-up of the last (count, p) is kept between calls; counts
+// below 20 with a p other than the last call's draw without one, by the same
+// arithmetic and the same words.
 #include "varigen/varigen.h"
 #include "varigen/generator.h"
 #include "varigen/binomial.h"
+#include "varigen/fp_mode.h"
+#include "varigen/pin.h"
 #include "varigen/maths.h"
 
+#include <array>
+#include <cassert>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 namespace varigen {
 
@@ -46,6 +53,13 @@ struct binomial_setup {
 };
 
 binomial_setup cache{};
+
+// The arguments of the last draw made without a set-up: a second draw with
+// the same ones makes the set-up, and the draws after it use the table.
+struct {
+  std::uint64_t n;
+  double p_given;
+} last_fresh{0, 0.0};
 
 using maths_detail::power_of_two;
 
@@ -317,6 +331,118 @@ std::uint64_t binomial_inversion(inversion_setup& s, std::uint64_t n) {
   }
 }
 
+// Counts below 20 take inversion for every p: n min(p, 1 - p) <= 9.5.
+constexpr std::uint64_t kSmallCountLimit = 20;
+
+constexpr unsigned kEntriesPerStep = 4;  // probabilities made between two looks at the uniform
+
+// The cumulative probabilities of a count n below kSmallCountLimit and
+// p <= 0.5, made as prepare_inversion and the extension of
+// binomial_inversion make them: q^n as power_of_q forms it, then the same
+// recurrence in the same order. Entries from reach on are beyond the point
+// where the sum stops growing, which the search never passes.
+template <unsigned n>
+struct small_inversion_table {
+  double cdf[n + 1];
+  unsigned reach;
+
+  // Makes the entries in order, kEntriesPerStep at a time, and stops early
+  // with the draw for u in *x when u is below the last entry made while the
+  // sum still grows: the entries after it are above u and change nothing.
+  // True when stopped so; otherwise every entry is made. u = 2 makes them all.
+  bool fill(double p, double u, unsigned* x) {
+    static_assert(n >= 1 && n < kSmallCountLimit, "a small count");
+    assert(p > 0 && p <= 0.5);
+    const double q = 1.0 - p;
+    const double e = (1.0 - q) - p;
+    const double correction = 1.0 + static_cast<double>(n) * e / q;
+    double power = 1.0, square = q;
+    for (unsigned k = n; k != 0; k >>= 1) {
+      if (k & 1) power *= square;  // the products by 1 of power_of_q are exact
+      square *= square;
+    }
+    double pmf = power * correction;
+    const double r = p / (1.0 - p);
+    cdf[0] = pmf;
+    reach = 1;
+    bool growing = true;
+    for (unsigned k = 1; k <= n; ++k) {
+      pmf *= r * static_cast<double>(n - k + 1) * kReciprocal.of[k];
+      cdf[k] = cdf[k - 1] + pmf;
+      growing = growing && cdf[k] > cdf[k - 1];
+      reach += growing;
+      if (k % kEntriesPerStep == kEntriesPerStep - 1 && k < n && growing && u < cdf[k]) {
+        unsigned below = 0;
+        for (unsigned j = 0; j < k; ++j) below += cdf[j] <= u;
+        *x = below;
+        return true;
+      }
+    }
+    return false;
+  }
+
+  // The draw for the uniform u, or reach when u is beyond every entry (the
+  // uniform is drawn again); no branch on u.
+  unsigned search(double u) const {
+    unsigned x = 0;
+    for (unsigned k = 0; k <= n; ++k) x += (k < reach) & (cdf[k] <= u);
+    return x;
+  }
+};
+
+template <unsigned n>
+std::uint64_t small_inversion(double p, double u) {
+  small_inversion_table<n> table;
+  unsigned x;
+  if (table.fill(p, u, &x)) return x;
+  for (;; u = uniform()) {
+    x = table.search(u);
+    if (x < table.reach) return x;
+  }
+}
+
+// One trial, without a division in all but a few cases in 2^44: the exact
+// probability of 0 is q (1 + e / q) rounded, within 2^-51 of q, and that of
+// at most 1 is within 2^-48 of 1, so a uniform further than 2^-46 from q and
+// below 1 - 2^-45 is decided by q alone. Inline: the draw around it is a few
+// instructions.
+__attribute__((noinline)) std::uint64_t single_trial_exactly(double p, double u) { return small_inversion<1>(p, u); }
+
+template <unsigned n>
+small_inversion_table<n> whole_table(double p) {
+  small_inversion_table<n> table;
+  unsigned x;
+  (void)table.fill(p, 2.0, &x);
+  return table;
+}
+
+inline std::uint64_t single_trial(double p) {
+  const double q = 1.0 - p;
+  const double u = uniform();
+  if (std::fabs(u - q) > 0x1.0p-46 && u < 1.0 - 0x1.0p-45) {
+    const std::uint64_t x = u >= q;
+    assert(x == whole_table<1>(p).search(u));
+    return x;
+  }
+  return single_trial_exactly(p, u);
+}
+
+// Each count its own function, with a frame of its own size.
+template <unsigned n>
+__attribute__((noinline)) std::uint64_t small_draw(double p) {
+  return small_inversion<n>(p, uniform());
+}
+
+// A draw for a count from 2 to 19 and p <= 0.5, without a set-up: the same
+// result and the same words as inversion from a set-up made for it.
+using small_count_draw = std::uint64_t (*)(double p);
+template <unsigned... n>
+constexpr std::array<small_count_draw, kSmallCountLimit> small_count_draws(std::integer_sequence<unsigned, n...>) {
+  return {nullptr, nullptr, small_draw<n + 2>...};  // one trial: single_trial
+}
+constexpr std::array<small_count_draw, kSmallCountLimit> kSmallCountDraw =
+    small_count_draws(std::make_integer_sequence<unsigned, kSmallCountLimit - 2>());
+
 // One word used by a call whose result is certain.
 inline void skip_word() { (void)random_word(); }
 
@@ -331,7 +457,24 @@ std::uint64_t binomial(std::uint64_t n, double p) {
     skip_word();
     return n;
   }
-  if (!cache.valid || cache.n != n || cache.p_given != p) prepare(n, p);
+  if (!cache.valid || cache.n != n || cache.p_given != p) {
+    // A small count with arguments other than the last call's draws without
+    // a set-up; the same arguments again make one (the draws are the same
+    // either way: the set-up saves work on repeated arguments).
+    if (n < kSmallCountLimit && (last_fresh.n != n || last_fresh.p_given != p)) {
+      last_fresh.n = n;
+      last_fresh.p_given = p;
+      // The mirror for p > 0.5 without a branch, which p drawn afresh would
+      // mispredict: 1 - p (exact) is below p exactly when p > 0.5, and the
+      // draw x becomes n - x = (x ^ ~0) + n + 1.
+      const std::uint64_t mirror = 0 - static_cast<std::uint64_t>(p > 0.5);
+      const double p_mirror = 1.0 - p;
+      const double p_low = p_mirror < p ? p_mirror : p;
+      const std::uint64_t x = n == 1 ? single_trial(p_low) : kSmallCountDraw[n](p_low);
+      return (x ^ mirror) + ((n + 1) & mirror);
+    }
+    prepare(n, p);
+  }
   const std::uint64_t x =
       cache.use_btrd ? binomial_btrd(cache.btrd, n, cache.p) : binomial_inversion(cache.inv, n);
   return cache.flipped ? n - x : x;
@@ -341,14 +484,18 @@ std::uint64_t binomial(std::uint64_t n, double p) {
 
 extern "C" {
 
-std::uint64_t BinoRand(std::uint64_t count, double p) { return varigen::binomial(count, p); }
+std::uint64_t BinoRand(std::uint64_t count, double p) {
+  varigen::stay_loaded();
+  return varigen::in_draw_mode<varigen::binomial>(count, p);
+}
 
 std::int32_t BinoRand32(std::int32_t count, double p) {
+  varigen::stay_loaded();
   if (count < 0) {
     (void)varigen::random_word();
     return count;
   }
-  return static_cast<std::int32_t>(varigen::binomial(static_cast<std::uint64_t>(count), p));
+  return static_cast<std::int32_t>(varigen::in_draw_mode<varigen::binomial>(static_cast<std::uint64_t>(count), p));
 }
 
 }  // extern "C"

@@ -2,9 +2,12 @@
 // The set-up of the last shape is kept between calls.
 #include "varigen/varigen.h"
 #include "varigen/generator.h"
+#include "varigen/fp_mode.h"
 #include "varigen/gamma.h"
+#include "varigen/pin.h"
 #include "varigen/maths.h"
 
+#include <cassert>
 #include <cmath>
 #include <limits>
 
@@ -51,14 +54,44 @@ void prepare(double a) {
   cache.c = 1.0 / std::sqrt(9.0 * cache.d);
 }
 
-}  // namespace
+constexpr double kLeastNormal = 0x1.0p-1022;
+constexpr double kSurelyZero = -745.2 - 1e-9;  // exponential() is 0 below -745.2
 
-}  // namespace varigen
+// A result below 2^-1022, where e^t has lost bits or become 0 before g (above
+// 1 as often as not) could lift it: then it is formed as one exponential,
+// e^(log g + t), rounded once, so that every subnormal value, down to 2^-1074,
+// comes with its probability. Where e^t is a normal double, g e^t is rounded
+// once already, and a product of 2^-1022 or more stays as it is.
+double below_least_normal(double g, double t, double e, double x) {
+  if (x >= kLeastNormal || e >= kLeastNormal) return x;
+  return exponential(logarithm(g) + t);
+}
 
-extern "C" {
+double below_least_normal_again(double g, double t) {
+  const double e = exponential(t);
+  return below_least_normal(g, t, e, g * e);
+}
 
-double GammaRand(double a) {
-  using namespace varigen;
+// g U^(1/a) = g e^t for U = e^-E, t = -E / a. A caller's flushing of
+// subnormal results, which the test of the exported draws lets pass, is undone
+// for the results below 2^-1022, the one step of the draws that makes them:
+// the step is made again without it.
+inline double boosted(double g, double t) {
+  const double e = exponential(t);
+  const double x = g * e;
+  if (x >= kLeastNormal) return x;
+  // Since log g <= g - 1, e^(log g + t) is 0 (its argument below -745.2, with
+  // a margin for the roundings) when (g - 1) + t is: the logarithm is spared
+  // for the draws that are 0, half of those at shape 0.001.
+  if ((g - 1.0) + t < kSurelyZero) {
+    assert(exponential(logarithm(g) + t) == 0);
+    return 0.0;
+  }
+  if (results_flushed()) return switched_to_draw_mode<below_least_normal_again>(g, t);
+  return below_least_normal(g, t, e, x);
+}
+
+double gamma_draw(double a) {
   if (!(a > 0) || a == std::numeric_limits<double>::infinity()) {
     (void)random_word();  // the result is certain, or there is none
     if (a == 0) return 0.0;
@@ -68,7 +101,18 @@ double GammaRand(double a) {
   if (!cache.valid || cache.a != a) prepare(a);
   const double g = gamma_marsaglia_tsang(cache.d, cache.c);
   if (!cache.boosted) return g;
-  return g * exponential(-exponential_ziggurat() / a);  // U^(1/a) with U = exp(-E)
+  return boosted(g, -exponential_ziggurat() / a);
+}
+
+}  // namespace
+
+}  // namespace varigen
+
+extern "C" {
+
+double GammaRand(double a) {
+  varigen::stay_loaded();
+  return varigen::in_draw_mode<varigen::gamma_draw>(a);
 }
 
 }  // extern "C"

@@ -3,6 +3,7 @@
 #include "varigen/generator.h"
 
 #include "varigen/philox.h"
+#include "varigen/pin.h"
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -118,18 +119,20 @@ using varigen::generator;
 extern "C" {
 
 void GetSeed(std::int64_t* first, std::int64_t* second, std::int64_t* third) {
+  varigen::stay_loaded();
   *first = static_cast<std::int64_t>(generator.key);
   *second = static_cast<std::int64_t>(generator.counter);
   *third = static_cast<std::int64_t>(generator.start + generator.next);
 }
 
 void SetSeed(std::int64_t first, std::int64_t second, std::int64_t third) {
+  varigen::stay_loaded();
   generator.key = static_cast<std::uint64_t>(first);
   generator.counter = static_cast<std::uint64_t>(second);
   generator.start = static_cast<std::uint64_t>(third) - varigen::kWordsPerRefill;  // buffer used up
   generator.next = varigen::kWordsPerRefill;
 }
 
-void ResetSeed(void) { SetSeed(0, 0, 0); }
+void ResetSeed(void) { SetSeed(0, 0, 0); }  // SetSeed pins
 
 }  // extern "C"

@@ -42,6 +42,12 @@
 //               are searched for one uniform; they are kept in a table for the
 //               last (count, p), filled as far as draws have reached, so that
 //               repeated draws with one (count, p) cost one comparison pass.
+//               Counts below 20 (always inversion) with arguments other than
+//               the last call's make no table: the same probabilities, made
+//               a few at a time until the uniform is below one, give the same
+//               draw from the same words (a single trial compares the uniform
+//               with q = 1 - p alone unless it lies within 2^-46 of it); the
+//               same arguments a second time make the table.
 //   mean >= 10  BTRD, Hoermann's transformed rejection with decomposition
 //               (1993), with its variable names and constants. For large counts
 //               the draw is taken as an offset from the mode m = floor((count+1) p),
@@ -55,13 +61,17 @@
 // least 1, with the normal deviate from a 256-layer ziggurat and the result
 // formed as d + d (v - 1) so that huge shapes keep their spread; shapes below 1
 // are boosted, Gamma(a) = Gamma(a + 1) U^(1/a), with U^(1/a) = exp(-E / a) for
-// E from a 256-layer exponential ziggurat.
+// E from a 256-layer exponential ziggurat; a result below 2^-1022 whose factor
+// exp(-E / a) is below it too is formed as exp(log Gamma(a + 1) - E / a), so
+// that no subnormal value is lost to the factor's underflow.
 //
 // Every logarithm and exponential of the draws is the library's own (maths.h),
 // made of IEEE operations in a fixed order from constant tables, so a seed
 // draws the same bits on every processor and system; no draw calls the
 // platform's maths library (sqrt, correctly rounded everywhere, is the
-// processor's instruction).
+// processor's instruction). Every draw rounds to nearest and keeps subnormal
+// numbers whatever the caller has set, and hands the caller's environment back
+// (fp_mode.h); the seed functions do no floating-point arithmetic.
 //
 // Out-of-domain arguments (none hangs, none traps, no binomial result is above
 // its count; each still uses one word):

@@ -28,7 +28,9 @@ void MultiRand(const double* p, std::uint64_t K, std::uint64_t n, double* h) {
   double g = 1.0;
   std::uint64_t r = n;
   for (std::uint64_t k = 0; k + 1 < K; ++k) {
-    const std::uint64_t x = BinoRand(r, p[k] / g);
+    // With no trials left the draw is 0 whatever its probability, and takes
+    // its one word all the same: the division is skipped, not the call.
+    const std::uint64_t x = BinoRand(r, r == 0 ? 0.0 : p[k] / g);
     h[k] = static_cast<double>(x);
     g = g - p[k];
     if (g == 0.0) {

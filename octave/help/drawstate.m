@@ -12,6 +12,12 @@
 ## range give its nearest end); @code{drawstate (0)} restores the default
 ## seed.  With an input, the seed returned is the one after the change.
 ##
+## One seed serves the whole Octave session, from its start until Octave
+## exits: @code{clear all}, @code{clear functions}, @code{clear mex} or
+## @code{clear drawstate} unload the commands but leave the seed where it was,
+## as they leave the state of @code{rand}.  The seed at the start of a session
+## is the default one.
+##
 ## Giving back a seed that @code{drawstate} returned makes the next draws
 ## repeat:
 ## @example

@@ -100,3 +100,28 @@
 %! assert (drawstate (0), [0; 0; 0]);
 %! x = shapedraw ([0.5 2.5]);
 %! assert (num2hex (x), ["3fed9be51088aeca"; "4001a425389a03eb"]);
+
+%!test
+%! ## the seed lives as long as Octave: clearing the sampling modules, every
+%! ## function or everything unloads them, and the library keeps its state,
+%! ## also after draws alone
+%! drawstate ([1 2 3]);
+%! clear drawstate
+%! assert (drawstate (), [1; 2; 3]);
+%! drawstate ([4 5 6]);
+%! clear functions
+%! assert (drawstate (), [4; 5; 6]);
+%! drawstate ([7 8 9]);
+%! clear all
+%! assert (drawstate (), [7; 8; 9]);
+%! drawstate ([10 11 12]);
+%! shapedraw (ones (1, 5));
+%! s = drawstate ();
+%! clear mex
+%! assert (drawstate (), s);
+%! assert (s(3) > 12);
+%! clear -all
+%! y = shapedraw (ones (1, 5));
+%! drawstate ([10 11 12]);
+%! x = shapedraw (ones (1, 10));
+%! assert (x(6:10), y);

@@ -49,13 +49,22 @@ in_octave "load, call, help" "
   addpath ('$root/tests/package');
   smoke_commands ('$folder', '$root/package/INDEX');"
 
-# news shows the package's NEWS: every stream note of docs/streams.md is in it.
+# news shows the package's NEWS: every stream note of docs/streams.md, under
+# the release that made it.
 in_octave "news" "news ('$name')" > "$work/news.txt"
-notes=$(sed -n '/^<!-- streams -->$/,/^<!-- \/streams -->$/p' "$root/docs/streams.md" | grep -c '^- ' || true)
-shown=$(grep -c '^    - ' "$work/news.txt" || true)
-if [ "$notes" = 0 ] || [ "$shown" != "$notes" ]; then
-  cat "$work/news.txt"; echo "pkg_route: news $name shows $shown of the $notes stream notes of docs/streams.md"; exit 1
-fi
+sed -n '/^<!-- streams -->$/,/^<!-- \/streams -->$/p' "$root/docs/streams.md" > "$work/streams.txt"
+releases=$(sed -n 's/^### //p' "$work/streams.txt")
+[ -n "$releases" ] || { echo "pkg_route: docs/streams.md names no release of its stream notes"; exit 1; }
+for release in $releases; do
+  notes=$(awk -v r="$release" '/^### / { inside = $2 == r; next } inside && /^- /' "$work/streams.txt" | wc -l)
+  shown=$(awk -v r="Summary of changes in $name $release" '/^Summary of changes in / { inside = $0 == r; next }
+                                                         inside && /^    - /' "$work/news.txt" | wc -l)
+  if [ "$notes" = 0 ] || [ "$shown" != "$notes" ]; then
+    cat "$work/news.txt"
+    echo "pkg_route: news $name shows $shown of the $notes stream notes of $release (docs/streams.md) under $release"
+    exit 1
+  fi
+done
 
 # pkg test: every .m file of the package carries tests, and they all pass.
 (cd "$work" && in_octave "pkg test" "pkg test $name") > "$work/pkg_test.txt"

@@ -2,11 +2,12 @@
 ## Every command of the toolbox answers from folder, where they were installed:
 ## the commands listed in the package's INDEX file index are the modules in
 ## folder, each with its help text there, and one call of each gives a known
-## answer.  libvarigen, which the sampling modules load, is the copy in folder.
+## answer (the demos, the script-based test and xtilecopy are the other
+## texts).  libvarigen, which the sampling modules load, is the copy in folder.
 function smoke_commands (folder, index)
   commands = regexp (fileread (index), '(?<=\n )\w+', 'match');
   texts = dir (fullfile (folder, "*.m"));
-  assert (sort (commands), setdiff (regexprep ({texts.name}, '\.m$', ''), {"xtilecopy", "numerictoolbox_demo", "numerictoolbox_test"}));
+  assert (sort (commands), setdiff (regexprep ({texts.name}, '\.m$', ''), {"xtilecopy", "numerictoolbox_demo", "numerictoolbox_test", "numerictoolbox_parallel_demo"}));
   for k = 1:numel (commands)
     command = commands{k};
     assert (which (command), fullfile (folder, [command ".mex"]));

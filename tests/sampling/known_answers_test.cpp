@@ -139,6 +139,16 @@ TEST(KnownAnswers, Urncounts) {
          return joined({values(call("urncounts", {column({0.25, 0.5, 0.25}).get(), n.get()})),
                         values(call("urncounts", {column({0.7, 0.7, 0.2, 0.1}).get(), scalar(1000).get()}))});
        }, {{0x1.0000000cc61b9p+58, 0x1.fffffff7beb26p+58, 0x1.fffffff6f6642p+57, 701, 299, 0, 0}, 14}},
+      {"one and three trials, every column its own probabilities", {11, 0, 40}, [] {
+         std::vector<double> p;
+         for (int j = 0; j < 4; ++j) {
+           double sum = 0;
+           for (int k = 0; k < 5; ++k) sum += 1 + (j * 5 + k) % 7;
+           for (int k = 0; k < 5; ++k) p.push_back((1 + (j * 5 + k) % 7) / sum);
+         }
+         return joined({values(call("urncounts", {matrix({5, 4}, p).get(), scalar(1).get()})),
+                        values(call("urncounts", {matrix({5, 4}, p).get(), scalar(3).get()}))});
+       }, {{0, 0, 0, 1, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 2, 0, 0, 1, 1, 1, 2, 0, 1, 0, 0, 1, 0, 1, 0, 1}, 72}},
   });
 }
 

@@ -3,10 +3,12 @@
 // its refusals.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
 #include "tests/sampling/sampling.h"
+#include "varigen/fp_mode.h"
 
 using namespace standin;
 using namespace sampling;
@@ -14,6 +16,12 @@ using namespace sampling;
 namespace {
 
 const Seed kStart{5, 1, 2};
+
+#if defined(__x86_64__) || defined(_M_X64)
+constexpr varigen::fp_control kRoundDownward = 0x2000;  // MXCSR
+#else
+constexpr varigen::fp_control kRoundDownward = varigen::fp_control{2} << 22;  // FPCR
+#endif
 
 CallResult shapedraw(int nlhs, const std::vector<const mxArray*>& args) {
   return sampling::command("shapedraw").call(nlhs, args);
@@ -60,6 +68,35 @@ TEST(Shapedraw, EveryElementOfALargeResultIsWritten) {
   CallResult r = shapedraw(1, {matrix({250, 200}, a).get()});
   ASSERT_TRUE(r.ok()) << r.error;
   EXPECT_FALSE(has_poison(r[0]));
+}
+
+// A caller that rounds downward gets the draws of round to nearest: at shape
+// 0.002 many draws round to 0, and none of them to -0 (whose reciprocal is
+// -Inf).
+TEST(Shapedraw, RoundingDownwardGivesTheSameDrawsAndNoNegativeZero) {
+  constexpr std::size_t kCount = 200000;
+  Array a = matrix({1, kCount}, std::vector<double>(kCount, 0.002));
+  set_seed(kStart);
+  CallResult nearest = shapedraw(1, {a.get()});
+  ASSERT_TRUE(nearest.ok()) << nearest.error;
+  set_seed(kStart);
+  const varigen::fp_control caller = varigen::read_fp_control();
+  varigen::write_fp_control((caller & ~varigen::kControlBits) | kRoundDownward);
+  CallResult downward = shapedraw(1, {a.get()});
+  const varigen::fp_control after = varigen::read_fp_control();
+  varigen::write_fp_control(caller);
+  ASSERT_TRUE(downward.ok()) << downward.error;
+  EXPECT_EQ(after & varigen::kControlBits, kRoundDownward) << "the caller's mode handed back";
+  const std::vector<double> x = real_values<double>(nearest[0]), y = real_values<double>(downward[0]);
+  std::size_t zeros = 0, negative = 0, differ = 0;
+  for (std::size_t k = 0; k < kCount; ++k) {
+    zeros += x[k] == 0;
+    negative += std::signbit(y[k]);
+    differ += !same_bits(x[k], y[k]);
+  }
+  EXPECT_GT(zeros, kCount / 5);  // P(X = 0) = 0.22
+  EXPECT_EQ(negative, 0u);
+  EXPECT_EQ(differ, 0u);
 }
 
 TEST(Shapedraw, EmptyShapesGiveAnEmptyDoubleArrayAndDrawNothing) {

@@ -84,6 +84,38 @@ INSTANTIATE_TEST_SUITE_P(Shapes, GammaGrid,
                                            100.0, 1e4, 1e6, 1e10, 1e15, 1e20),
                          [](const auto& info) { return "shape" + std::to_string(info.index); });
 
+// Below shape 0.01 much of the mass lies below the smallest normal double:
+// at 0.001, P(X = 0) = 2^(-1075 a) / Gamma(1 + a) = 0.4749 and
+// P(0 < X < 2^-1022) = 0.0177. Every subnormal value must come with its
+// probability, the least ones too, which a draw formed as a product of two
+// factors loses when one factor underflows. Bins: 0, 2^-1074, 2^-1073, up to
+// 2^-1070, up to 2^-1022, and the rest, each value taking the exact values that
+// round to it.
+TEST(Gamma, TinyShapeDrawsSubnormalValuesWithTheirProbabilities) {
+  constexpr double a = 1e-3;
+  // The bins' upper ends in units of 2^-1075, half the least subnormal; below
+  // 2^-1022 the law is P(X < x) = x^a / Gamma(1 + a) to far below rounding.
+  const double upper[] = {1, 3, 5, 33, 0x1.0p53};
+  std::vector<double> prob;
+  double below = 0;
+  for (double u : upper) {
+    const double c = std::exp(a * (std::log(u) - 1075 * std::log(2.0))) / std::tgamma(1 + a);
+    prob.push_back(c - below);
+    below = c;
+  }
+  prob.push_back(1 - below);
+  SetSeed(1075, 3, 0);
+  std::vector<long> count(prob.size());
+  for (long i = 0; i < 4000000 / kSampleScale; ++i) {
+    const double x = GammaRand(a);
+    const int bin = x == 0 ? 0 : x <= 0x1.0p-1074 ? 1 : x <= 0x1.0p-1073 ? 2 : x <= 0x1.0p-1070 ? 3 : x < 0x1.0p-1022 ? 4 : 5;
+    ++count[bin];
+  }
+  const auto r = chi_square_fit(prob, count);
+  EXPECT_TRUE(r.passed()) << r.detail << "; P(X = 0) " << prob[0] << ", P(0 < X < 2^-1022) "
+                          << prob[1] + prob[2] + prob[3] + prob[4];
+}
+
 // Shape 0 is the limit, a point mass at 0; +Inf gives +Inf; negative, -Inf
 // and NaN shapes give NaN.
 TEST(Gamma, OutOfDomainShapes) {

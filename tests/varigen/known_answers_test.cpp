@@ -84,6 +84,22 @@ Draw gamma(double a) {
   return [=](long) { return bits(GammaRand(a)); };
 }
 
+// A p for draw i, new at every draw: uniform on (0, 1), or within 1/4 of 0,
+// 0.5 or 1 with the distance spread over the binades down to 2^-60.
+double p_per_draw(long i, int family) {
+  std::uint64_t z = static_cast<std::uint64_t>(i) * 0x9e3779b97f4a7c15u + 0x2545f4914f6cdd1du;
+  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9u;
+  z = (z ^ (z >> 27)) * 0x94d049bb133111ebu;
+  z ^= z >> 31;
+  const double d = std::ldexp(1.0 + static_cast<double>(z >> 12) * 0x1.0p-52, -2 - static_cast<int>((z & 0xff) % 59));
+  switch (family) {
+    case 0: return (static_cast<double>(z >> 11) + 0.5) * 0x1.0p-53;
+    case 1: return d;
+    case 2: return (z >> 63) ? 0.5 + d : 0.5 - d;
+    default: return 1.0 - d;
+  }
+}
+
 // Seeds differ per stream: the index in the table is the key.
 void expect_streams(const std::vector<Stream>& streams) {
   for (std::size_t s = 0; s < streams.size(); ++s) {
@@ -129,9 +145,20 @@ TEST(KnownAnswers, BinomialStreams) {
   });
 }
 
+TEST(KnownAnswers, SmallCountStreams) {
+  // Counts below 20 with a new p at nearly every draw.
+  expect_streams({
+      {"counts 0 to 19 in turn, p per draw uniform", [](long i) { return BinoRand(static_cast<std::uint64_t>(i % 20), p_per_draw(i, 0)); }, {{0x0u, 0x0u, 0x1u, 0x3u}, 0xc077b5e0106892e0u, 200000}},
+      {"counts 0 to 19 in turn, p per draw near 0", [](long i) { return BinoRand(static_cast<std::uint64_t>(i % 20), p_per_draw(i, 1)); }, {{0x0u, 0x0u, 0x0u, 0x0u}, 0xfaf6d8c25fd98bb4u, 200000}},
+      {"counts 0 to 19 in turn, p per draw near 0.5", [](long i) { return BinoRand(static_cast<std::uint64_t>(i % 20), p_per_draw(i, 2)); }, {{0x0u, 0x0u, 0x2u, 0x2u}, 0xf2b0327d6a6834b8u, 200000}},
+      {"counts 0 to 19 in turn, p per draw near 1", [](long i) { return BinoRand(static_cast<std::uint64_t>(i % 20), p_per_draw(i, 3)); }, {{0x0u, 0x1u, 0x2u, 0x3u}, 0xe6c934ccdbdaed73u, 200000}},
+      {"32-bit, counts 0 to 19 in turn, p per draw uniform, some repeated", [](long i) { return static_cast<std::uint64_t>(static_cast<std::uint32_t>(BinoRand32(static_cast<std::int32_t>(i / 3 % 20), p_per_draw(i / 3 * 3 + (i % 3 == 2), 0)))); }, {{0x0u, 0x0u, 0x0u, 0x1u}, 0x37dd89eca7bc45e0u, 200000}},
+  });
+}
+
 TEST(KnownAnswers, GammaStreams) {
   expect_streams({
-      {"boosted, 0.001", gamma(1e-3), {{0x0u, 0x3231c7d9d0f9a65eu, 0x0u, 0x0u}, 0x5ed16c26c528b074u, 630521}},
+      {"boosted, 0.001", gamma(1e-3), {{0x0u, 0x3231c7d9d0f9a65eu, 0x0u, 0x0u}, 0x586a7ef0ec0a7827u, 630521}},
       {"boosted, 0.5", gamma(0.5), {{0x3fde0d1e722a49aeu, 0x3ff2c05985371382u, 0x3ffcd9f220f47270u, 0x3fb5d8243c1b9625u}, 0x6c5656c35a36782cu, 622154}},
       {"boosted, 0.999999", gamma(0.999999), {{0x3fd71824fdaa2948u, 0x3fc8606da06bd6c5u, 0x3ff6d101a21bf3d1u, 0x3ff5b562bfbd1333u}, 0x18904da2bb363f2u, 618860}},
       {"shape 1", gamma(1.0), {{0x3fe1ec69eccc7df9u, 0x3ff98578a846f60eu, 0x3ff20e270c0e273eu, 0x3fb0cf983f8ead58u}, 0x28ad88e2cd9261d5u, 423278}},

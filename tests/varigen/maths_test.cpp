@@ -1,8 +1,9 @@
 // The library's own logarithm, log(1 + x) and exponential against MPFR: the
 // error of every result in units in the last place of the exact value, at the
 // hard points (binade edges, the buckets beside 1, subnormals, the ends of the
-// range) and at random arguments over the whole range, and the committed
-// tables entry by entry.
+// range), at random arguments over the whole range and densely where the
+// logarithms' series reach their largest arguments, and the committed tables
+// entry by entry.
 #include "varigen/maths.h"
 
 #include <gtest/gtest.h>
@@ -117,6 +118,17 @@ std::vector<double> arguments(const char* name, std::uint32_t seed, int random_c
     if (n == "exponential" && (i & 1)) x = -x;
     if (n == "exponential" && i % 4 == 3) x = -(708.0 + 37.2 * unit(rng));  // results below 2^-1022
     if (in_domain(n, x)) xs.push_back(x);
+  }
+  // Where the logarithms sum their series in t = x - 1 (or x itself), with
+  // -2^-8 <= t < 2^-7: its omitted terms, and so the error, grow towards
+  // t = 2^-7, whose top 1/512 takes half of these draws.
+  if (n != "exponential") {
+    const double top = 0x1.0p-7, bottom = -0x1.0p-8, offset = n == "logarithm" ? 1.0 : 0.0;
+    for (int i = 0; i < random_count; ++i) {
+      const double t = i & 1 ? top - top / 512 * unit(rng) : bottom + (top - bottom) * unit(rng);
+      const double x = offset + t;
+      if (x < offset + top) xs.push_back(x);
+    }
   }
   return xs;
 }

@@ -4,7 +4,8 @@
 // Every line is "<maths> <call>: <class> <dims> <bytes in hex>", where <maths>
 // names the platform maths functions whose results may differ between the
 // platforms and that the call's result depends on ("none" where it depends on
-// none; floor is exact on both).
+// none; floor is exact on both). Beside the table, the special functions run
+// over sweeps of 10^6 arguments each.
 #include <cinttypes>
 #include <cmath>
 #include <cstdint>
@@ -41,6 +42,12 @@ std::string describe(const mxArray* a) {
   return s;
 }
 
+// The arguments of the calls as a line of their own, which must match
+// between the platforms like every result.
+void show(const std::string& name, const mxArray* a) {
+  std::printf("none arguments %s: %s\n", name.c_str(), describe(a).c_str());
+}
+
 void dump(const char* maths, const std::string& call, const char* command, int nlhs,
           const std::vector<const mxArray*>& args) {
   static std::vector<std::pair<std::string, Module*>> loaded;
@@ -58,17 +65,37 @@ void dump(const char* maths, const std::string& call, const char* command, int n
   std::printf("%s\n", line.c_str());
 }
 
+// A double spread over the binades 2^-34 to 2^34 (about 1e-10 to 1e10),
+// uniform within each, made by exact operations alone, so that both platforms
+// draw the same bits (their exp and log differ).
+double spread(std::mt19937_64& rng) {
+  std::uniform_int_distribution<int> binade(-34, 33);
+  std::uniform_real_distribution<double> mantissa(1.0, 2.0);
+  const int e = binade(rng);
+  return std::ldexp(mantissa(rng), e);
+}
+
 // The arguments of the special functions: every region of their algorithms.
 std::vector<double> special_arguments() {
   std::vector<double> x = {0.0, -0.0, 1.0, 2.0, 0.5, 1e-300, 4.9e-324, 1e-5, 1e-4, 0.0001000001, 7.999, 8.0,
                            1e15, 1e300, 1.7976931348623157e308, -0.5, -1.5, -2.5, -1e-10, -100.25, -1e10 - 0.5,
                            INFINITY, -INFINITY, NAN, -1.0, -2.0};
   std::mt19937_64 rng(23);
-  std::uniform_real_distribution<double> u(0.0, 100.0), l(std::log(1e-10), std::log(1e10));
+  std::uniform_real_distribution<double> u(0.0, 100.0);
   for (int i = 0; i < 200; ++i) x.push_back(u(rng));
-  for (int i = 0; i < 200; ++i) x.push_back(std::exp(l(rng)));
+  for (int i = 0; i < 200; ++i) x.push_back(spread(rng));
   for (int i = 0; i < 100; ++i) x.push_back(-u(rng));
-  for (int i = 0; i < 60; ++i) x.push_back(-std::exp(l(rng)));
+  for (int i = 0; i < 60; ++i) x.push_back(-spread(rng));
+  return x;
+}
+
+// A sweep of count arguments of one sign: half uniform in (0, 100), half
+// spread over the binades from 2^-34 to 2^34, from a seed of its own.
+std::vector<double> sweep(std::size_t count, double sign) {
+  std::mt19937_64 rng(count + (sign < 0));
+  std::uniform_real_distribution<double> u(0.0, 100.0);
+  std::vector<double> x(count);
+  for (std::size_t i = 0; i < count; ++i) x[i] = sign * (i % 2 ? spread(rng) : u(rng));
   return x;
 }
 
@@ -78,6 +105,7 @@ int main() {
   const std::vector<double> xs = special_arguments();
   Array x = row(xs), positive = row(std::vector<double>(xs.begin() + 26, xs.begin() + 426));
   Array three = scalar(3);
+  show("x", x.get());
   dump("log", "logfact(x > 0)", "logfact", 1, {positive.get()});
   dump("log", "logfact(x)", "logfact", 1, {x.get()});
   dump("log", "logfact(x > 0, 3)", "logfact", 1, {positive.get(), three.get()});
@@ -85,6 +113,17 @@ int main() {
   dump("none", "tetragamma(x > 0)", "tetragamma", 1, {positive.get()});
   dump("sin", "trigamma(x)", "trigamma", 1, {x.get()});
   dump("sin,cos", "tetragamma(x)", "tetragamma", 1, {x.get()});
+  // Sweeps of 10^6 arguments per function.
+  Array positive_sweep = row(sweep(1000000, 1)), half_positive = row(sweep(500000, 1)),
+        half_negative = row(sweep(500000, -1));
+  show("10^6 sweep x > 0", positive_sweep.get());
+  show("sweep x > 0, 5e5 of 10^6", half_positive.get());
+  show("sweep x < 0, 5e5 of 10^6", half_negative.get());
+  dump("log", "logfact(10^6 sweep x > 0)", "logfact", 1, {positive_sweep.get()});
+  dump("none", "trigamma(sweep x > 0, 5e5 of 10^6)", "trigamma", 1, {half_positive.get()});
+  dump("sin", "trigamma(sweep x < 0, 5e5 of 10^6)", "trigamma", 1, {half_negative.get()});
+  dump("none", "tetragamma(sweep x > 0, 5e5 of 10^6)", "tetragamma", 1, {half_positive.get()});
+  dump("sin,cos", "tetragamma(sweep x < 0, 5e5 of 10^6)", "tetragamma", 1, {half_negative.get()});
 
   Array A = matrix({2, 3}, {1, -2, 3.5, NAN, 5, -0.0}, {0, 1, 2, 3, 4, 5});
   Array small = numeric<std::int8_t>({1, 3}, {-128, 0, 127});
@@ -107,12 +146,13 @@ int main() {
   // Draws from one seed.
   Array seed = row({7, 0, 0}), n = scalar(1000), p = row({0.001, 0.3, 0.5, 0.9}), big = scalar(1e12);
   dump("none", "drawstate([7 0 0])", "drawstate", 0, {seed.get()});
-  dump("log,log1p,exp", "successdraw(p, 1000)", "successdraw", 1, {p.get(), n.get()});
-  dump("log,log1p,exp", "successdraw(p, 1e12)", "successdraw", 1, {p.get(), big.get()});
+  // The draws take no platform maths function: the same bits everywhere.
+  dump("none", "successdraw(p, 1000)", "successdraw", 1, {p.get(), n.get()});
+  dump("none", "successdraw(p, 1e12)", "successdraw", 1, {p.get(), big.get()});
   Array probabilities = matrix({3, 2}, {0.2, 0.3, 0.5, 0.1, 0.1, 0.8});
-  dump("log,log1p,exp", "urncounts(P, 1000)", "urncounts", 1, {probabilities.get(), n.get()});
+  dump("none", "urncounts(P, 1000)", "urncounts", 1, {probabilities.get(), n.get()});
   Array shapes = row({0.001, 0.5, 1, 2.5, 100});
-  dump("log,log1p,exp", "shapedraw(a)", "shapedraw", 1, {shapes.get()});
+  dump("none", "shapedraw(a)", "shapedraw", 1, {shapes.get()});
   dump("none", "drawstate", "drawstate", 1, {});
   return 0;
 }

@@ -3,9 +3,9 @@
     compare_calls.py <Linux calls_dump> <runner...> <calls_dump.exe>
 
 Every result must be the same to the bit, but for calls that pass through
-sin, cos or tan, whose results on the two platforms differ in the last bit
-for some arguments: there each element may differ by at most 16 ulp, and the
-count that differ is printed."""
+log, sin, cos or tan, whose results on the two platforms differ in the last
+bit for some arguments: there each element may differ by at most 16 ulp, and
+the count that differ, of how many, and by how much is printed."""
 import struct
 import subprocess
 import sys
@@ -23,7 +23,8 @@ def run(command):
 
 
 def doubles(field):
-    return [struct.unpack_from("<q", bytes.fromhex(field), i)[0] for i in range(0, len(field) // 2, 8)]
+    data = bytes.fromhex(field)
+    return struct.unpack(f"<{len(data) // 8}q", data)
 
 
 def main():
@@ -37,20 +38,21 @@ def main():
             print(f"same bits  {call}")
             continue
         fields_a, fields_b = a.split(), b.split()
-        trig = bool({"sin", "cos", "tan"} & set(tag.split(",")))
+        platform_maths = bool({"log", "sin", "cos", "tan"} & set(tag.split(",")))
         shape_same = len(fields_a) == len(fields_b) and all(
             x == y for x, y in zip(fields_a, fields_b) if len(x) != len(y) or len(x) % 16)
-        if not (trig and shape_same):
+        if not (platform_maths and shape_same):
             print(f"FAILED: {call} differs:\n  Linux   {a[:200]}\n  Windows {b[:200]}")
             failed = True
             continue
-        differ, worst = 0, 0
+        differ, worst, elements = 0, 0, 0
         for x, y in zip(fields_a, fields_b):
             if x != y:
                 for p, q in zip(doubles(x), doubles(y)):
+                    elements += 1
                     if p != q:
                         differ, worst = differ + 1, max(worst, abs(p - q))
-        print(f"{differ} elements differ by at most {worst} ulp  {call}  (through {tag})")
+        print(f"{differ} of {elements} elements differ by at most {worst} ulp  {call}  (through {tag})")
         if worst > LIMIT:
             print(f"FAILED: {call}: beyond {LIMIT} ulp")
             failed = True
