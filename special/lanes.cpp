@@ -121,9 +121,9 @@ __attribute__((always_inline, target("avx"))) inline void each_by_lanes(const do
     }
     const lanes r = side_by_side(m ? v : stand_in);
     std::memcpy(x + i, &r, sizeof r);
-    if (!every_lane(m))
+    if (!every_lane(m))  // the scalar call laid out as the straight road: mixed groups come where many arguments are not plain
       for (int k = 0; k < 4; ++k)
-        if (!m[k]) x[i + k] = one_by_one(n[i + k]);
+        if (__builtin_expect(!m[k], 1)) x[i + k] = one_by_one(n[i + k]);
   }
   for (; i < count; ++i) x[i] = one_by_one(n[i]);
 }
