@@ -43,6 +43,17 @@ endif()
 
 set(TOOLBOX_MAP_DIR "${CMAKE_SOURCE_DIR}/cmake")
 
+# The special-function library's sources (special/), compiled into each module
+# that asks for it and into the suites that test it directly; a new file of the
+# library joins this list. They come in the order in which the library's code
+# stood when it was one file: where the element loops and the scalar routines
+# they call lie in a module moves the loops' timings measurably
+# (bench/compare_builds.sh against an older tree shows it).
+set(TOOLBOX_SPECIAL_SOURCES)
+foreach(_special pochhammer log_gamma polygamma membership lanes log_lanes)
+  list(APPEND TOOLBOX_SPECIAL_SOURCES "${CMAKE_SOURCE_DIR}/special/${_special}.cpp")
+endforeach()
+
 # Adds every folder below the current one that has a CMakeLists.txt, so that a
 # new command, suite or benchmark needs no line anywhere else.
 macro(toolbox_add_subfolders)
@@ -70,7 +81,7 @@ macro(_toolbox_module_arguments out)
   endif()
   set(${out} ${M_SOURCES})
   if(M_SPECIAL)
-    list(APPEND ${out} "${CMAKE_SOURCE_DIR}/special/special.cpp")
+    list(APPEND ${out} ${TOOLBOX_SPECIAL_SOURCES})
   endif()
   if(M_UNINIT)
     list(APPEND ${out} "${CMAKE_SOURCE_DIR}/gateway/uninit.cpp")

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Prints the table of the four-lane logarithm in special.cpp (kLn2Hi .. kLogCells).
+"""Prints the table of the four-lane logarithm in special/log_table.h (kLn2Hi .. kLogOffset).
 
 Cell i holds the arguments z in [0.6858, 1.3716) whose bits minus kLogOffset
 have i in bits 44..51 (1 lies in the middle of cell 161). invc is a multiple of
@@ -12,7 +12,7 @@ decimal digits, is split into logc_hi, the multiple of 2^-42 nearest it (so
 that k log 2 + logc_hi is exact with the 42-bit kLn2Hi), and logc_lo, the
 double nearest the rest. A cell's three numbers share one row of 32 bytes.
 Prints the largest |r| and, off the cell of 1, the largest |r| / |log z| and
-the smallest |logc_hi| / |r| (the bounds the error budget in special.cpp uses)
+the smallest |logc_hi| / |r| (the bounds the error budget in special/log_lanes.cpp uses)
 as a comment after the table."""
 import decimal
 import math

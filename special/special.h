@@ -2,9 +2,20 @@
 // tetragamma, log-Pochhammer functions with their caches, and a membership
 // test between two sorted lists.
 //
-// Every module that needs these compiles special.cpp in, so each module holds
-// its own private copy, caches included. Nothing here is exported from a
-// module (the modules are built with hidden visibility and a version script).
+// Every module that needs these compiles the library's sources (special/*.cpp)
+// in, so each module holds its own private copy, caches included. Nothing here
+// is exported from a module (the modules are built with hidden visibility and
+// a version script). Where each routine lives:
+//
+//   log_gamma.cpp    logfact, logfact2, logSum
+//   polygamma.cpp    digamma, trigamma, tetragamma
+//   pochhammer.cpp   the log-Pochhammer functions and their caches
+//   membership.cpp   ismember_sorted
+//   lanes.cpp        the element loops (trigamma_each, tetragamma_each,
+//                    logfact_each), four lanes at a time where the processor has AVX
+//   log_lanes.cpp    the library's own four-lane logarithm (log_each,
+//                    log_parts_each) and logfact's loop on it; its table in log_table.h
+//   steps.h          the arithmetic that the scalar routines and the lanes share
 //
 // Arithmetic is reproduced bit for bit: IEEE-754 doubles, round to nearest,
 // one rounded operation per step in a fixed order, no fused multiply-add, no
