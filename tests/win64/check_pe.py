@@ -31,8 +31,11 @@ SOLVES = {"fwdsubst", "backsubst"}
 SYSTEM = {"kernel32.dll", "msvcrt.dll"}
 # What mingw-w64's C runtime runs when a DLL loads: its entry, libgcc's
 # registration of the unwind tables, the C runtime's own initialiser and its
-# TLS callbacks.
-CRT_START = {"DllMainCRTStartup", "register_frame_ctor", "pre_c_init", "__dyn_tls_init", "__dyn_tls_dtor"}
+# TLS callbacks. Newer toolchains (Debian unstable's) leave the registration's
+# constructor unnamed, a jump to libgcc's __gcc_register_frame: a function known
+# only by its section's name is named by the function it jumps to.
+CRT_START = {"DllMainCRTStartup", "register_frame_ctor", "__gcc_register_frame", "pre_c_init", "__dyn_tls_init",
+             "__dyn_tls_dtor"}
 failures = []
 
 
@@ -114,7 +117,18 @@ class Pe:
             while self.qword(at):
                 called.append(self.qword(at) - self.image_base)
                 at += 8
-        return [names.get(rva, f"{rva:#x}") for rva in called]
+        return [self._named(names, rva) for rva in called]
+
+    def _named(self, names, rva):
+        """The name of the function at rva; one known only by its section's
+        name whose first instruction is a jump (jmp rel32) takes the name of
+        the jump's target."""
+        name = names.get(rva, f"{rva:#x}")
+        code = self.data[self.offset(rva):self.offset(rva) + 5]
+        if name.startswith(".") and len(code) == 5 and code[0] == 0xE9:
+            target = rva + 5 + struct.unpack_from("<i", code, 1)[0]
+            name = names.get(target, name)
+        return name
 
     def offset(self, rva):
         for vaddr, size, raw in self.sections:
